@@ -1,0 +1,16 @@
+#include "platform/rtl/Exception.h"
+
+std::string FormatMessage(const std::string& pattern, std::initializer_list<std::string> args)
+{
+  std::string out;
+  auto next = args.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != args.end()) {
+      out += *next++;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}

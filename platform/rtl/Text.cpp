@@ -1,0 +1,20 @@
+#include "platform/rtl/Text.h"
+
+#include <algorithm>
+
+namespace {
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+  return a.size() == b.size()
+         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+std::string UpperCase(std::string_view s)
+{
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), Upper);
+  return out;
+}
