@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TComponent;
@@ -32,9 +33,11 @@ TMetaClass::TFactory MakeFactory()
 {
   if constexpr (std::constructible_from<T, TComponent*> && !std::is_abstract_v<T>)
     return [](TComponent* AOwner) -> TComponent* {
-      auto* made = new T(AOwner);
+      // An error in the second phase destroys the half-made object, which
+      // also takes it out of its owner's list.
+      std::unique_ptr<T> made(new T(AOwner));
       made->AfterConstruction();
-      return made;
+      return made.release();
     };
   else
     return nullptr;
