@@ -1,0 +1,61 @@
+#include "common/SlotKey.h"
+
+#include <cassert>
+
+#include "platform/rtl/Exception.h"
+
+namespace {
+// Closes the registry object's open key on every way out.
+struct TCloseKeyGuard {
+  TRegistry& Reg;
+  ~TCloseKeyGuard() { Reg.CloseKey(); }
+};
+}
+
+char SlotLetter(int Slot)
+{
+  assert(Slot >= 1 && Slot <= SlotCount && "slots are numbered 1 to 26");
+  return char(Slot + 64);
+}
+
+std::string SlotKeyPath(const std::string& RootName, int Slot) { return RootName + "\\" + SlotLetter(Slot); }
+
+bool IsFirstStart(const std::string& RootName)
+{
+  TRegistry reg(KEY_READ);
+  return !reg.KeyExists(RootName);
+}
+
+void MakeSureOfSlotKey(TRegistry& Reg, const std::string& RootName, int Slot)
+{
+  const std::string letter(1, SlotLetter(Slot));
+  // The root key must be taken from HKEY_CURRENT_USER.
+  Reg.CloseKey();
+  if (!Reg.OpenKey(RootName, true) && !Reg.OpenKeyReadOnly(RootName)) {
+    // Nothing is open: a relative CreateKey would make the slot letter
+    // directly under HKEY_CURRENT_USER.
+    throw Exception(FormatMessage("Failed to create key %s", {letter}));
+  }
+  Reg.CreateKey(letter);
+  // A refused opening leaves the root key open; it must not stay the open key.
+  if (!Reg.OpenKey(letter, false) && !Reg.OpenKeyReadOnly(letter))
+    Reg.CloseKey();
+}
+
+std::string ReadSlotValue(TRegistry& Reg, const std::string& RootName, int Slot, const std::string& Name)
+{
+  Reg.CloseKey();
+  TCloseKeyGuard guard{Reg};
+  Reg.OpenKeyReadOnly(SlotKeyPath(RootName, Slot));
+  return Reg.ReadString(Name);
+}
+
+void WriteSlot(TRegistry& Reg, const std::string& RootName, int Slot, const std::string& Title,
+               const std::string& FileName)
+{
+  Reg.CloseKey();
+  TCloseKeyGuard guard{Reg};
+  Reg.OpenKey(SlotKeyPath(RootName, Slot), false);
+  Reg.WriteString("Title", Title);
+  Reg.WriteString("FileName", FileName);
+}
