@@ -114,6 +114,14 @@ TEST_F(Drives, PathsMapToTheDriveFolderAndBack)
   MapDrive('d', C() / "data");
   EXPECT_EQ(FromHostPath(C() / "data" / "book.xls"), "D:\\book.xls");
   EXPECT_EQ(FromHostPath(C() / "book.xls"), "C:\\book.xls");
+
+  // The current drive is the one holding the working directory; another
+  // drive's relative paths start at its root.
+  ASSERT_TRUE(SetCurrentDir("D:\\"));
+  EXPECT_EQ(ExpandFileName("\\book.xls"), "D:\\book.xls");
+  EXPECT_EQ(ExpandFileName("C:book.xls"), "C:\\book.xls");
+  EXPECT_EQ(ExpandFileName("d:book.xls"), "D:\\book.xls");
+  EXPECT_TRUE(FileExists("C:book.xls"));
 }
 
 TEST_F(Drives, CreateDirMakesOneDirectoryWhoseParentExists)
