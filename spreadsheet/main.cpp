@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <QString>
+
+#include "spreadsheet/WindowReport.h"
+#include "spreadsheet/WorkbookWindow.h"
+
+// spreadsheet FILE: shows the workbook FILE (relative to the working
+// directory) read-only.
+int main(int argc, char** argv)
+{
+  const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  // The argument is a file name, never one of Qt's own options (a file may be
+  // called "-style"), so Qt sees the program name alone.
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  WorkbookWindow window(path);
+  WindowReport report(window);
+  window.show();
+  return application.exec();
+}
