@@ -1,0 +1,356 @@
+#include "platform/winapi/Shell.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/registry/TRegistry.h"
+#include "platform/rtl/Drives.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Text.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The variable through which a started program learns the number of the
+// pipe on which it reports its window (spreadsheet/WindowReport.h).
+constexpr const char* WindowReportVariable = "SLOT_CONSOLES_WINDOW_FD";
+constexpr auto WindowReportBound = std::chrono::seconds(5);
+constexpr HINSTANCE Success = 42;
+
+bool IsDriveOrRooted(const std::string& path)
+{
+  return (!path.empty() && (path[0] == '\\' || path[0] == '/')) || (path.size() >= 2 && path[1] == ':');
+}
+
+// The bundled viewer: this build's own, else the installed one.
+std::optional<fs::path> SpreadsheetProgram()
+{
+  for (const char* candidate : {SPREADSHEET_BUILD_PATH, SPREADSHEET_INSTALL_PATH})
+    if (access(candidate, X_OK) == 0)
+      return fs::path(candidate);
+  return std::nullopt;
+}
+
+// Splits a command template into words: blanks separate, double quotes
+// group (a backslash is a path's separator, never an escape).
+std::vector<std::string> SplitWords(const std::string& text)
+{
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (inWord)
+        words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord)
+    words.push_back(word);
+  return words;
+}
+
+// Fills a command template's placeholders; every word stays one argument,
+// whatever the file's name holds.
+std::vector<std::string> FillTemplate(const std::vector<std::string>& words, const std::string& file,
+                                      const std::string& params)
+{
+  std::vector<std::string> arguments;
+  bool fileUsed = false;
+  for (const std::string& word : words) {
+    if (word == "%*") {
+      for (const std::string& p : SplitWords(params))
+        arguments.push_back(p);
+      continue;
+    }
+    std::string filled;
+    for (size_t i = 0; i < word.size(); ++i) {
+      const char next = i + 1 < word.size() ? word[i + 1] : '\0';
+      if (word[i] == '%' && (next == '1' || next == 'L' || next == 'l')) {
+        filled += file;
+        fileUsed = true;
+        ++i;
+      } else if (word[i] == '%' && next == '%') {
+        filled += '%';
+        ++i;
+      } else {
+        filled += word[i];
+      }
+    }
+    arguments.push_back(filled);
+  }
+  if (!fileUsed && !arguments.empty())
+    arguments.push_back(file);
+  return arguments;
+}
+
+// The command template that the per-user classes give the file's type for
+// the operation: the type's key names a class, whose key holds the command.
+// A value of another type, or a store that cannot be read, names nothing.
+std::optional<std::string> RegisteredCommand(const std::string& extension, const std::string& operation)
+{
+  if (extension.empty())
+    return std::nullopt;
+  try {
+    TRegistry registry(KEY_READ);
+    if (!registry.OpenKeyReadOnly("\\Software\\Classes\\" + extension))
+      return std::nullopt;
+    const std::string className = registry.ReadString("");
+    if (className.empty() || !registry.OpenKeyReadOnly("\\Software\\Classes\\" + className + "\\shell\\" +
+                                                        operation + "\\command"))
+      return std::nullopt;
+    std::string command = registry.ReadString("");
+    return command.empty() ? std::nullopt : std::optional(command);
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+}
+
+// A program named by a Windows path ("C:\Tools\view", "\Tools\view") goes
+// through the drive map, one with a '/' is a host path, a bare name is
+// looked up along PATH.
+std::optional<fs::path> FindProgram(const std::string& name)
+{
+  if (name.find('\\') != std::string::npos || (name.size() >= 2 && name[1] == ':')) {
+    const fs::path path = ToHostPath(name);
+    return fs::exists(path) ? std::optional(path) : std::nullopt;
+  }
+  if (name.find('/') != std::string::npos)
+    return fs::exists(name) ? std::optional(fs::path(name)) : std::nullopt;
+  const char* searchPath = std::getenv("PATH");
+  std::string dirs = searchPath ? searchPath : "/usr/local/bin:/usr/bin:/bin";
+  for (size_t start = 0; start <= dirs.size();) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos)
+      end = dirs.size();
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+HINSTANCE CodeOf(int error)
+{
+  switch (error) {
+  case ENOENT:
+  case ENOTDIR:
+    return SE_ERR_FNF;
+  case EACCES:
+  case EPERM:
+    return SE_ERR_ACCESSDENIED;
+  case ENOEXEC:
+    return ERROR_BAD_FORMAT;
+  default:
+    return SE_ERR_OOM;
+  }
+}
+
+class Pipe {
+public:
+  Pipe() { FOk = pipe2(FEnds, O_CLOEXEC) == 0; }
+  ~Pipe()
+  {
+    CloseRead();
+    CloseWrite();
+  }
+  bool Ok() const { return FOk; }
+  int Read() const { return FEnds[0]; }
+  int Write() const { return FEnds[1]; }
+  void CloseRead() { CloseEnd(0); }
+  void CloseWrite() { CloseEnd(1); }
+
+private:
+  void CloseEnd(int i)
+  {
+    if (FEnds[i] >= 0)
+      close(FEnds[i]);
+    FEnds[i] = -1;
+  }
+  int FEnds[2] = {-1, -1};
+  bool FOk = false;
+};
+
+// Waits until the program reports its window, closes the pipe (it exited),
+// or the bound has passed.
+void AwaitWindowReport(int fd)
+{
+  const auto deadline = std::chrono::steady_clock::now() + WindowReportBound;
+  char buffer[64];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      return;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = poll(&p, 1, int(left.count()));
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready <= 0)
+      return;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0 || std::find(buffer, buffer + n, '\n') != buffer + n)
+      return;
+  }
+}
+
+// Starts the program detached: a middle process forks the program and exits
+// at once, so the program is never our child and leaves no zombie behind.
+HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory)
+{
+  Pipe report;
+  Pipe failure;
+  if (!report.Ok() || !failure.Ok())
+    return SE_ERR_OOM;
+
+  // Everything the children need is made before forking: between fork and
+  // exec only async-signal-safe calls are allowed.
+  std::vector<std::string> environment;
+  const std::string prefix = std::string(WindowReportVariable) + "=";
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).substr(0, prefix.size()) != prefix)
+      environment.emplace_back(*e);
+  environment.push_back(prefix + std::to_string(report.Write()));
+  std::vector<char*> envp;
+  for (std::string& e : environment)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argvStrings = arguments;
+  std::vector<char*> argv;
+  for (std::string& a : argvStrings)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string programPath = program.string();
+  const std::string directoryPath = directory.string();
+  const int reportFd = report.Write();
+  const int failureFd = failure.Write();
+
+  const pid_t middle = fork();
+  if (middle < 0)
+    return SE_ERR_OOM;
+  if (middle == 0) {
+    const pid_t child = fork();
+    if (child != 0)
+      _exit(child < 0 ? 1 : 0);
+    auto fail = [failureFd]() {
+      const int error = errno;
+      ssize_t ignored = write(failureFd, &error, sizeof error);
+      (void)ignored;
+      _exit(127);
+    };
+    setsid();
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (chdir(directoryPath.c_str()) != 0)
+      fail();
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0)
+      fail();
+    if (null > 2)
+      close(null);
+    // Only the report pipe passes to the program, whatever else is open here.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (fcntl(reportFd, F_SETFD, 0) != 0)
+      fail();
+    execve(programPath.c_str(), argv.data(), envp.data());
+    fail();
+  }
+
+  report.CloseWrite();
+  failure.CloseWrite();
+  int status = 0;
+  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  int error = 0;
+  ssize_t n;
+  while ((n = read(failure.Read(), &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  if (n == sizeof error)
+    return CodeOf(error);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return SE_ERR_OOM;
+  AwaitWindowReport(report.Read());
+  return Success;
+}
+
+} // namespace
+
+HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* params, const char* directory,
+                        int)
+{
+  const std::string verb = operation && *operation ? operation : "open";
+  const std::string name = file ? file : "";
+  const std::string dir = directory ? directory : "";
+  if (name.empty())
+    return SE_ERR_FNF;
+
+  fs::path hostDirectory;
+  fs::path hostFile;
+  try {
+    hostDirectory = dir.empty() ? fs::current_path() : ToHostPath(dir);
+    std::string full = name;
+    if (!dir.empty() && !IsDriveOrRooted(name)) {
+      const char last = dir.back();
+      full = dir + (last == '\\' || last == '/' || last == ':' ? "" : "\\") + name;
+    }
+    hostFile = ToHostPath(full);
+  } catch (const Exception&) {
+    return SE_ERR_PNF;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(hostDirectory, ec))
+    return SE_ERR_PNF;
+  if (!fs::exists(hostFile, ec))
+    return fs::is_directory(hostFile.parent_path(), ec) ? SE_ERR_FNF : SE_ERR_PNF;
+
+  const std::string extension = hostFile.extension().string();
+  std::vector<std::string> words;
+  if (const auto command = RegisteredCommand(extension, verb)) {
+    words = SplitWords(*command);
+  } else if (SameText(verb, "open") && (SameText(extension, ".xls") || SameText(extension, ".xlsx") ||
+                                        SameText(extension, ".csv"))) {
+    const auto viewer = SpreadsheetProgram();
+    if (!viewer)
+      return SE_ERR_FNF;
+    words = {viewer->string(), "%1"};
+  }
+  if (words.empty())
+    return SE_ERR_NOASSOC;
+
+  std::vector<std::string> arguments = FillTemplate(words, hostFile.string(), params ? params : "");
+  std::optional<fs::path> program;
+  try {
+    program = FindProgram(arguments[0]);
+  } catch (const Exception&) {
+    return SE_ERR_PNF;
+  }
+  if (!program)
+    return SE_ERR_FNF;
+  return Launch(*program, arguments, hostDirectory);
+}

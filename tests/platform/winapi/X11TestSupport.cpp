@@ -1,0 +1,146 @@
+#include "tests/platform/winapi/X11TestSupport.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/winapi/X11Windows.h"
+
+namespace {
+
+std::set<pid_t>& Kept()
+{
+  static std::set<pid_t> kept;
+  return kept;
+}
+
+pid_t ParentOf(const std::filesystem::path& statFile)
+{
+  std::ifstream in(statFile);
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos)
+    return -1;
+  std::istringstream rest(stat.substr(close + 1));
+  std::string state;
+  pid_t parent = -1;
+  rest >> state >> parent;
+  return state == "Z" ? -1 : parent;
+}
+
+} // namespace
+
+QApplication& X11App()
+{
+  static int argc = 1;
+  static char name[] = "winapi_x11_tests";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new QApplication(argc, argv);
+  return *app;
+}
+
+StartedPrograms::StartedPrograms()
+{
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+StartedPrograms::~StartedPrograms()
+{
+  // A killed program's own children come to us in turn: repeat until none is left.
+  for (int round = 0; round < 50; ++round) {
+    const std::vector<pid_t> running = Running();
+    for (pid_t pid : running)
+      kill(pid, SIGKILL);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    if (running.empty())
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::vector<pid_t> StartedPrograms::Running()
+{
+  std::vector<pid_t> children;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const pid_t pid = std::stoi(name);
+    if (ParentOf(entry.path() / "stat") == getpid() && !Kept().count(pid))
+      children.push_back(pid);
+  }
+  return children;
+}
+
+void StartedPrograms::Keep(pid_t pid)
+{
+  Kept().insert(pid);
+}
+
+pid_t StartChild(const std::vector<std::string>& argv)
+{
+  std::vector<char*> args;
+  for (const std::string& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+      _exit(1);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 1);
+    dup2(null, 2);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  if (pid < 0)
+    throw std::runtime_error("fork failed");
+  StartedPrograms::Keep(pid);
+  return pid;
+}
+
+void UseOwnDisplayWithWindowManager()
+{
+  // Xvfb picks a free display number and writes it to the pipe once it is ready.
+  int ready[2];
+  if (pipe(ready) != 0)
+    throw std::runtime_error("pipe failed");
+  StartChild({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  close(ready[1]);
+  std::string number;
+  char c;
+  pollfd p{ready[0], POLLIN, 0};
+  while (poll(&p, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  close(ready[0]);
+  if (number.empty())
+    throw std::runtime_error("the virtual display did not start");
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  X11App();
+  StartChild({"openbox", "--replace"});
+  // Openbox names its check window after itself once it manages the screen.
+  for (int i = 0; i < 200 && !FindTopLevelWindowX11("Openbox"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  if (!FindTopLevelWindowX11("Openbox"))
+    throw std::runtime_error("openbox did not start");
+}

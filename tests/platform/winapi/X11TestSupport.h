@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class QApplication;
+
+// The application of a test binary on X11, made on first use on $DISPLAY.
+QApplication& X11App();
+
+// Programs that the shell starts detach from their starter; this makes them
+// children of the test process all the same (a child subreaper), so that a
+// test can see what it started and end it. The destructor kills and reaps
+// every child but those kept (a display server, a window manager).
+class StartedPrograms {
+public:
+  StartedPrograms();
+  ~StartedPrograms();
+  StartedPrograms(const StartedPrograms&) = delete;
+  StartedPrograms& operator=(const StartedPrograms&) = delete;
+
+  // The live children of this process that are not kept.
+  static std::vector<pid_t> Running();
+  static void Keep(pid_t pid);
+};
+
+// Starts a program as a direct child that dies with the test process.
+pid_t StartChild(const std::vector<std::string>& argv);
+
+// Points $DISPLAY at a fresh virtual display of this process's own with
+// openbox managing it, before the application is made: a window manager
+// started on the shared display would change what every other test sees.
+void UseOwnDisplayWithWindowManager();
