@@ -1,0 +1,130 @@
+#include "tests/platform/ado/OdbcSandbox.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+std::string Env(const char* name)
+{
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TSandbox : public testing::Environment {
+public:
+  void SetUp() override
+  {
+    FDir = std::make_unique<TempDir>();
+    const auto& dir = FDir->Path();
+    {
+      std::ofstream drivers(dir / "odbcinst.ini");
+      // Kept loaded: a driver unloaded after each connection would leave its
+      // libraries' start-up allocations behind as leaks, once per load.
+      drivers << "[SQLite3]\nDriver=" SQLITE_ODBC_DRIVER "\nDontDLClose=1\n";
+      if (HavePostgresDriver)
+        drivers << "[PostgreSQL Unicode]\nDriver=" POSTGRES_ODBC_DRIVER "\nDontDLClose=1\n";
+    }
+    const auto userIni = dir / "odbc.ini";
+    {
+      std::ofstream sources(userIni);
+      sources << "[Theirs]\nDriver=SQLite3\nDatabase=/nowhere/theirs.sqlite3\n\n"
+                 "[KELVARO2]\nDriver=SQLite3\nDatabase=/nowhere/stale.sqlite3\nStale=yes\n";
+    }
+    setenv("ODBCSYSINI", dir.c_str(), 1);
+    setenv("ODBCINI", userIni.c_str(), 1);
+    // Twice: a second run must leave the same file.
+    for (int run = 0; run < 2; ++run)
+      ASSERT_EQ(std::system(ODBC_SETUP_SCRIPT), 0);
+    UserIni = ReadFile(userIni);
+
+    std::ofstream sources(userIni, std::ios::app);
+    sources << "\n[Embedded]\nDriver=SQLite3\nDatabase=" << (dir / "embedded.sqlite3").string() << "\n";
+    sources << "\n[Unopenable]\nDriver=SQLite3\nDatabase=" << (dir / "missing" / "x.sqlite3").string() << "\n";
+    if (HavePostgresDriver) {
+      sources << "\n[Silent]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << ListenSilently()
+              << "\nDatabase=kelvaro\nSSLmode=disable\n";
+      if (!Env("SLOT_PG_PORT").empty())
+        sources << "\n[Postgres]\nDriver=PostgreSQL Unicode\nServername=" << Env("SLOT_PG_HOST")
+                << "\nPort=" << Env("SLOT_PG_PORT") << "\nDatabase=" << Env("SLOT_PG_DATABASE")
+                << "\nSSLmode=disable\n";
+    }
+  }
+
+  void TearDown() override
+  {
+    if (FListener >= 0)
+      close(FListener);
+    FDir.reset();
+  }
+
+  // Accepts connections (the kernel completes the handshake for a listening
+  // socket) and never reads or answers.
+  int ListenSilently()
+  {
+    FListener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (FListener < 0 || bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0
+        || listen(FListener, 16) != 0
+        || getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no listening socket for the silent server";
+    return ntohs(address.sin_port);
+  }
+
+  static constexpr bool HavePostgresDriver = sizeof(POSTGRES_ODBC_DRIVER) > 1;
+  std::unique_ptr<TempDir> FDir;
+  int FListener = -1;
+  std::string UserIni;
+};
+
+TSandbox* const Sandbox = static_cast<TSandbox*>(testing::AddGlobalTestEnvironment(new TSandbox));
+}
+
+namespace OdbcSandbox {
+const std::filesystem::path& Folder() { return Sandbox->FDir->Path(); }
+const std::string& UserIniAfterSetup() { return Sandbox->UserIni; }
+bool HavePostgresDriver() { return TSandbox::HavePostgresDriver; }
+std::string PostgresPassword() { return Env("SLOT_PG_PASSWORD"); }
+std::string PostgresUser() { return Env("SLOT_PG_USER"); }
+}
+
+std::string Quoted(const std::string& value)
+{
+  std::string out = "\"";
+  for (char c : value) {
+    out += c;
+    if (c == '"')
+      out += c;
+  }
+  return out + "\"";
+}
+
+std::string Label(const std::string& text)
+{
+  std::string out;
+  for (char c : text)
+    out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out;
+}
