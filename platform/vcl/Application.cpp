@@ -1,0 +1,147 @@
+#include "platform/vcl/Application.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/vcl/Form.h"
+#include "platform/vcl/HandlerScope.h"
+#include "platform/vcl/QtBridge.h"
+
+namespace {
+TApplication& TheApplication()
+{
+  static TApplication application;
+  return application;
+}
+
+std::string ProgramName()
+{
+  std::ifstream in("/proc/self/comm");
+  std::string name;
+  std::getline(in, name);
+  return name.empty() ? "Application" : name;
+}
+
+int QtArgc = 1;
+char QtProgram[] = "slot-consoles";
+char* QtArgv[] = {QtProgram, nullptr};
+}
+
+TApplication* Application = &TheApplication();
+
+RTL_CLASS_IMPL(TApplication, TComponent)
+
+TApplication::TApplication() : TComponent(nullptr), FTitle(ProgramName()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+  if (QApplication::instance())
+    return;
+  // Native windows for the controls whose handle is asked for, without
+  // making their siblings native as well.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  FQtApplication = std::make_unique<QApplication>(QtArgc, QtArgv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Registered after Qt's own statics exist, so it runs before they go.
+  std::atexit([] { Application->Shutdown(); });
+}
+
+void TApplication::Shutdown()
+{
+  while (ComponentCount() > 0)
+    delete Components(ComponentCount() - 1);
+  FMainForm = nullptr;
+  FQtApplication.reset();
+}
+
+TForm* TApplication::CreateForm(const TMetaClass& formClass)
+{
+  auto* form = dynamic_cast<TForm*>(formClass.Create(this));
+  if (!form)
+    throw Exception(formClass.ClassName() + " is not a form class");
+  if (!FMainForm)
+    FMainForm = form;
+  return form;
+}
+
+void TApplication::Run()
+{
+  if (FMainForm)
+    FMainForm->Show();
+  while (!FTerminated)
+    HandleMessage();
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::HandleMessage(bool wait)
+{
+  QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate()
+{
+  FTerminated = true;
+  // Wakes a loop that waits for messages.
+  QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+}
+
+void TApplication::HandleException(TObject* Sender)
+{
+  try {
+    throw;
+  } catch (const Exception& e) {
+    if (OnException)
+      OnException(Sender, e);
+    else
+      ShowException(e);
+  } catch (const std::exception& e) {
+    Exception wrapped(e.what());
+    if (OnException)
+      OnException(Sender, wrapped);
+    else
+      ShowException(wrapped);
+  }
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+  QMessageBox box(QMessageBox::Critical, vcl::ToQString(FTitle), vcl::ToQString(E.Message()), QMessageBox::Ok);
+  box.exec();
+}
+
+namespace vcl {
+
+TForm* HandlingForm(TComponent* sender)
+{
+  if (auto* control = dynamic_cast<TControl*>(sender)) {
+    for (TControl* c = control; c; c = c->Parent())
+      if (auto* form = dynamic_cast<TForm*>(c))
+        return form;
+  }
+  for (TComponent* c = sender; c; c = c->Owner())
+    if (auto* form = dynamic_cast<TForm*>(c))
+      return form;
+  return nullptr;
+}
+
+void RunEvent(TComponent* sender, const std::function<void()>& handler)
+{
+  THandlerScope scope(HandlingForm(sender));
+  try {
+    handler();
+  } catch (const std::exception&) {
+    try {
+      Application->HandleException(sender);
+    } catch (const std::exception&) {
+      // An error handler that fails itself has nobody left to tell.
+    }
+  }
+}
+
+}

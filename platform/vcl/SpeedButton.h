@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/vcl/Control.h"
+
+// A flat button that takes no focus, with a glyph beside its caption.
+// Setting Glyph takes a copy; Glyph() is the bitmap the button shows, so
+// drawing into it changes the button's picture.
+class TSpeedButton : public TControl {
+  RTL_CLASS(TSpeedButton)
+
+public:
+  explicit TSpeedButton(TComponent* AOwner);
+
+  TBitmap* Glyph() { return &FGlyph; }
+  void SetGlyph(const TBitmap& glyph) { FGlyph.Assign(glyph); }
+  int NumGlyphs() const { return FNumGlyphs; }
+  void SetNumGlyphs(int count);
+  int Margin() const { return FMargin; }
+  void SetMargin(int margin) { FMargin = margin; }
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int spacing) { FSpacing = spacing; }
+
+protected:
+  void TextChanged() override;
+
+private:
+  void ShowGlyph();
+
+  TBitmap FGlyph;
+  int FNumGlyphs = 1;
+  int FMargin = -1;
+  int FSpacing = 4;
+};
