@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
