@@ -16,7 +16,7 @@ struct THandleFree {
 };
 using THandle = std::unique_ptr<void, THandleFree>;
 
-// A driver may echo what it was given; the password never leaves this file.
+// A driver may echo what it was given: every message is masked before it leaves.
 std::string Masked(std::string text, const std::string& password)
 {
   if (password.empty())
@@ -26,7 +26,7 @@ std::string Masked(std::string text, const std::string& password)
   return text;
 }
 
-std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const std::string& password)
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
 {
   std::string out;
   for (SQLSMALLINT record = 1;; ++record) {
@@ -53,13 +53,13 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const std::string& p
     message.erase(message.find_last_not_of("\r\n \t") + 1);
     out += message;
   }
-  return Masked(out, password);
+  return out;
 }
 
 [[noreturn]] void Fail(const std::string& what, SQLSMALLINT type, SQLHANDLE handle, const std::string& password)
 {
-  std::string text = Diagnostics(type, handle, password);
-  throw Exception(what + (text.empty() ? " (the driver gave no diagnostics)" : ":\n" + text));
+  std::string text = Diagnostics(type, handle);
+  throw Exception(Masked(what + (text.empty() ? " (the driver gave no diagnostics)" : ":\n" + text), password));
 }
 
 // The SQLite driver loads the driver manager's ini library at each connection
@@ -102,7 +102,8 @@ TOdbcLink::TOdbcLink(const std::string& dataSource, const std::string& user, con
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
     Fail(what, SQL_HANDLE_ENV, env, password);
   FHandles->Dbc.reset(dbc);
-  // Set before connecting: the driver reads it when it opens the link to its server.
+  // Set before connecting: the driver reads it when it opens the link to its
+  // server. A driver without a server to wait on may refuse it, which is harmless.
   SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                     reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(loginTimeout)), 0);
 

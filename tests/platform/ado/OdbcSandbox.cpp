@@ -38,11 +38,9 @@ public:
     const auto& dir = FDir->Path();
     {
       std::ofstream drivers(dir / "odbcinst.ini");
-      // Kept loaded: a driver unloaded after each connection would leave its
-      // libraries' start-up allocations behind as leaks, once per load.
-      drivers << "[SQLite3]\nDriver=" SQLITE_ODBC_DRIVER "\nDontDLClose=1\n";
+      drivers << "[SQLite3]\nDriver=" SQLITE_ODBC_DRIVER "\n";
       if (HavePostgresDriver)
-        drivers << "[PostgreSQL Unicode]\nDriver=" POSTGRES_ODBC_DRIVER "\nDontDLClose=1\n";
+        drivers << "[PostgreSQL Unicode]\nDriver=" POSTGRES_ODBC_DRIVER "\n";
     }
     const auto userIni = dir / "odbc.ini";
     {
