@@ -230,8 +230,11 @@ bool TControl::WidgetEvent(QObject* target, QEvent* event)
 {
   if (!FClickOnRelease || target != FWidget)
     return false;
+  QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+    return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
   case QEvent::MouseButtonPress:
     return mouse->button() == Qt::LeftButton;
   case QEvent::MouseButtonRelease:

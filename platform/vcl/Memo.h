@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/vcl/WinControl.h"
+
+// A multi-line edit: long lines wrap on screen, Enter starts a new line, Tab
+// moves the focus, no scroll bars. Its text is its lines joined by CR LF,
+// with none after the last line; the wrapping adds none.
+class TMemo : public TWinControl {
+  RTL_CLASS(TMemo)
+
+public:
+  explicit TMemo(TComponent* AOwner);
+
+  std::string Text() const override;
+  void SetText(const std::string& text) override;
+
+  TNotifyEvent OnChange;
+
+protected:
+  void ApplyColor() override;
+};
