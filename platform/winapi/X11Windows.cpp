@@ -198,9 +198,10 @@ HWND FindTopLevelWindowX11(const std::string& title)
     for (size_t i = 0; i < candidates.size(); ++i) {
       if (facts[i].HasTitle && facts[i].Title.compare(wanted, Qt::CaseInsensitive) == 0)
         return candidates[i];
-      // A manager without the client list keeps its clients one level down,
-      // inside frames that carry neither title nor WM_STATE.
-      if (!managed && !facts[i].HasTitle && !facts[i].IsClient)
+      // Clients also live one level down, inside frames that carry neither
+      // title nor WM_STATE: under a manager without the client list, and for
+      // a moment under one that has framed a new client but not listed it yet.
+      if (!facts[i].HasTitle && !facts[i].IsClient)
         frames.push_back(candidates[i]);
     }
     if (frames.empty())

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -30,8 +30,16 @@ std::set<pid_t>& Kept()
 
 pid_t ParentOf(const std::filesystem::path& statFile)
 {
-  std::ifstream in(statFile);
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Plain reads: a process may be gone between listing and reading.
+  const int fd = open(statFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  char buffer[512];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  close(fd);
+  if (n <= 0)
+    return -1;
+  const std::string stat(buffer, size_t(n));
   const size_t close = stat.rfind(')');
   if (close == std::string::npos)
     return -1;
@@ -49,7 +57,9 @@ QApplication& X11App()
   static int argc = 1;
   static char name[] = "winapi_x11_tests";
   static char* argv[] = {name, nullptr};
-  static auto* app = new QApplication(argc, argv);
+  // Destroyed at exit, before Qt's own globals: the connection then frees
+  // the events it still holds.
+  static const auto app = std::make_unique<QApplication>(argc, argv);
   return *app;
 }
 

@@ -40,7 +40,7 @@ TEST_F(WithWindowManager, FindsThisProcessesWindowsShownHiddenAndWithdrawn)
   QWidget withdrawn;
   withdrawn.setWindowTitle(QStringLiteral("withdrawn"));
   withdrawn.show();
-  for (int i = 0; i < 100 && !(shown.windowHandle()->isExposed() && withdrawn.windowHandle()->isExposed()); ++i)
+  for (int i = 0; i < 500 && !(shown.windowHandle()->isExposed() && withdrawn.windowHandle()->isExposed()); ++i)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   withdrawn.hide();
   QApplication::processEvents();
