@@ -1,0 +1,3 @@
+#include "platform/vcl/InputMethod.h"
+
+void RequestInputMethod(const std::string&) {}
