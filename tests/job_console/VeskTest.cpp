@@ -1,0 +1,200 @@
+#include <chrono>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QProgressBar>
+
+#include "job_console/ClassVesk.h"
+#include "job_console/Vesk.h"
+#include "job_console/VeskLetters.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/Panel.h"
+#include "platform/vcl/ProgressBar.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/ToolBar.h"
+#include "tests/support/FormDriver.h"
+
+using namespace quorvex;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisecondsSince(Clock::time_point start)
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Seconds of the day of a job line's "hh:nn:ss", whatever the separator.
+int SecondsOfDay(const std::string& line)
+{
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(line, m, std::regex("(\\d\\d)\\D(\\d\\d)\\D(\\d\\d)$"))) << line;
+  if (m.empty())
+    return -1;
+  return std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
+}
+
+// Made as the console makes them: from the class registered under the name.
+class VeskTest : public testing::Test {
+protected:
+  std::unique_ptr<TFormVesk> Make(char letter)
+  {
+    const TMetaClass* meta = GetClass(VeskClassName(letter));
+    EXPECT_NE(meta, nullptr);
+    return std::unique_ptr<TFormVesk>(dynamic_cast<TFormVesk*>(meta->Create(nullptr)));
+  }
+  void TearDown() override { Application->ProcessMessages(); }
+
+  TClassVeskUnit Unit;
+};
+
+TEST_F(VeskTest, EveryLetterBuildsTheBaseLayoutWithItsOwnCaptionAndPlace)
+{
+  for (char letter : VeskLetters) {
+    SCOPED_TRACE(letter);
+    auto form = Make(letter);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ClassType().ClassName(), VeskClassName(letter));
+    EXPECT_EQ(form->Caption(), std::string("FormVesk") + letter);
+    EXPECT_EQ(form->Left(), letter == 'A' ? 413 : 390);
+    EXPECT_EQ(form->Top(), letter == 'A' ? 526 : 149);
+    EXPECT_EQ(form->Width(), 640);
+    EXPECT_EQ(form->Height(), 480);
+    EXPECT_EQ(form->ClientWidth(), 632);
+    EXPECT_EQ(form->ClientHeight(), 453);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(form->Timer0->Enabled());
+  }
+}
+
+TEST_F(VeskTest, ComponentsStatesAndRunTimeLayout)
+{
+  auto form = Make('C');
+  std::vector<std::string> names;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    names.push_back(form->Components(i)->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"ToolBar0", "ProgressBar0", "Memo0", "Panel0", "Timer0", "STStart",
+                                              "STEnd", "ListBox0"}));
+
+  EXPECT_EQ(form->Timer0->Interval(), 2000u);
+  EXPECT_EQ(form->Panel0->Caption(), "");
+  EXPECT_EQ(form->STStart->Caption(), "Start Time");
+  EXPECT_EQ(form->STEnd->Caption(), "End Time");
+  EXPECT_EQ(form->Memo0->Text(), "");
+  EXPECT_FALSE(form->ListBox0->Visible());
+  EXPECT_EQ(form->ListBox0->Items()->Count(), 0);
+  EXPECT_EQ(form->ProgressBar0->Min(), 0);
+  EXPECT_EQ(form->ProgressBar0->Max(), 100);
+  EXPECT_EQ(form->ProgressBar0->Position(), 0);
+  EXPECT_EQ(form->Panel0->Font()->Name(), "Times New Roman");
+  EXPECT_EQ(form->STStart->Font()->Name(), "Times New Roman");
+  EXPECT_EQ(form->STEnd->Font()->Name(), "Times New Roman");
+
+  // The hidden list takes no room: the memo lies under the toolbar and the
+  // panel fills the rest, its time lines inside its bevel.
+  struct TPlace {
+    TControl* Control;
+    int Left, Top, Width, Height;
+  } places[] = {
+      {form->ToolBar0, 0, 0, 632, 29},     {form->ProgressBar0, 0, 2, 632, 22}, {form->Memo0, 0, 29, 632, 89},
+      {form->Panel0, 0, 118, 632, 335},    {form->STStart, 1, 1, 630, 23},      {form->STEnd, 1, 311, 630, 23},
+  };
+  for (const TPlace& p : places) {
+    SCOPED_TRACE(p.Control->Name());
+    EXPECT_EQ(p.Control->Left(), p.Left);
+    EXPECT_EQ(p.Control->Top(), p.Top);
+    EXPECT_EQ(p.Control->Width(), p.Width);
+    EXPECT_EQ(p.Control->Height(), p.Height);
+  }
+}
+
+TEST_F(VeskTest, TheBarSpansTheToolBarWhenTheWindowIsResized)
+{
+  auto form = Make('D');
+  form->Show();
+  form->SetClientWidth(900);
+  EXPECT_EQ(form->ToolBar0->Width(), 900);
+  EXPECT_EQ(form->ProgressBar0->Width(), 900);
+  form->SetClientWidth(300);
+  EXPECT_EQ(form->ProgressBar0->Width(), 300);
+}
+
+TEST_F(VeskTest, ShowingStartsNothingAndAClickOnATimeLineRunsNoJob)
+{
+  auto form = Make('E');
+  form->Show();
+  ProcessMessagesFor(50);
+  ClickOn(form->STStart);
+  ClickOn(form->STEnd);
+  ProcessMessagesFor(50);
+  EXPECT_EQ(form->STStart->Caption(), "Start Time");
+  EXPECT_EQ(form->STEnd->Caption(), "End Time");
+  EXPECT_EQ(form->ProgressBar0->Max(), 100);
+  EXPECT_FALSE(form->Timer0->Enabled());
+}
+
+TEST_F(VeskTest, TheTimeLinesShowTheTimeOfDayAloneSoAJobPastMidnightEndsEarlier)
+{
+  std::string sep = TimeSeparator();
+  std::string start = TFormVesk::TimeOfDayText(EncodeTime(23, 59, 55));
+  std::string end = TFormVesk::TimeOfDayText(1.0 + EncodeTime(0, 0, 5));
+  EXPECT_EQ(start, "23" + sep + "59" + sep + "55");
+  EXPECT_EQ(end, "00" + sep + "00" + sep + "05");
+  EXPECT_LT(end, start);
+  EXPECT_EQ(TFormVesk::TimeOfDayText(45000.0 + EncodeTime(9, 5, 7)), "09" + sep + "05" + sep + "07");
+}
+
+// Real time: two jobs of ten seconds each. A probe on the bar's first step
+// sees the lines as they stand while a job runs.
+TEST_F(VeskTest, AClickOnThePanelRunsTheJobAndASecondJobStartsTheBarAgain)
+{
+  auto form = Make('F');
+  form->Show();
+  struct TSeen {
+    std::string Start, End;
+    int Max = 0;
+  };
+  std::vector<TSeen> firstSteps;
+  auto* bar = qobject_cast<QProgressBar*>(form->ProgressBar0->Widget());
+  ASSERT_NE(bar, nullptr);
+  QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+    if (value == 1)
+      firstSteps.push_back({form->STStart->Caption(), form->STEnd->Caption(), form->ProgressBar0->Max()});
+  });
+
+  auto started = Clock::now();
+  ClickOn(form->Panel0);
+  long long took = MillisecondsSince(started);
+  EXPECT_GE(took, 10000);
+  EXPECT_LT(took, 20000);
+  std::string firstStart = form->STStart->Caption(), firstEnd = form->STEnd->Caption();
+  EXPECT_TRUE(std::regex_match(firstStart, std::regex("Start : \\d\\d.\\d\\d.\\d\\d"))) << firstStart;
+  EXPECT_TRUE(std::regex_match(firstEnd, std::regex("End   : \\d\\d.\\d\\d.\\d\\d"))) << firstEnd;
+  int seconds = (SecondsOfDay(firstEnd) - SecondsOfDay(firstStart) + 86400) % 86400;
+  EXPECT_GE(seconds, 9);
+  EXPECT_LE(seconds, 21);
+  EXPECT_EQ(form->ProgressBar0->Position(), 1000);
+  EXPECT_EQ(form->ProgressBar0->Max(), 1000);
+  EXPECT_EQ(form->Panel0->Caption(), "");
+  EXPECT_FALSE(form->Timer0->Enabled());
+
+  ClickOn(form->Panel0);
+  ASSERT_EQ(firstSteps.size(), 2u);
+  EXPECT_EQ(firstSteps[0].Start, firstStart);
+  EXPECT_EQ(firstSteps[0].End, "End Time");
+  EXPECT_EQ(firstSteps[0].Max, 1000);
+  EXPECT_NE(firstSteps[1].Start, firstStart);
+  EXPECT_EQ(firstSteps[1].End, firstEnd);
+  EXPECT_NE(form->STEnd->Caption(), firstEnd);
+  EXPECT_EQ(form->ProgressBar0->Position(), 1000);
+}
+
+}
