@@ -30,8 +30,8 @@ TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TWinControl(AOwner, n
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   WatchWidget(view->viewport());
-  // The working directory is shown, not opened: nothing changes on disk and
-  // no OnChange is raised before anybody could listen.
+  // The working directory is shown as it is, with no OnChange, so that
+  // OpenCurrent on a new list changes nothing.
   FDirectory = GetCurrentDir();
   if (!FDirectory.empty()) {
     try {

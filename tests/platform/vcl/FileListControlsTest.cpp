@@ -82,11 +82,14 @@ private:
   fs::path FOldCwd;
 };
 
-// Double clicks the entry as a user does: the first press selects it.
+// Double clicks the entry as the window system delivers it: a click, then
+// the second press as a double click.
 void DoubleClickItem(TWinControl* list, int row)
 {
   auto* view = static_cast<QListWidget*>(vcl::WidgetOf(list));
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualItemRect(view->item(row)).center());
+  QPoint at = view->visualItemRect(view->item(row)).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 TEST_F(FileListControls, DirectoryListShowsTheTreeDownToTheOpenDirectoryAndItsSubdirectories)
