@@ -188,21 +188,11 @@ std::filesystem::path TRegistryStore::DefaultFileName()
 
 std::shared_ptr<TRegistryStore> TRegistryStore::Default()
 {
-  static pid_t pid = 0;
-  static std::filesystem::path file;
   static std::shared_ptr<TRegistryStore> store;
   std::filesystem::path wanted = DefaultFileName();
-  if (store && pid != getpid()) {
-    // A forked child must neither use nor close its parent's connection: it
-    // is kept, unused, for the life of the child.
-    static auto* inherited = new std::vector<std::shared_ptr<TRegistryStore>>;
-    inherited->push_back(std::move(store));
-  }
-  if (!store || file != wanted) {
+  if (!store || store->FileName() != wanted) {
     store.reset();
     store = std::make_shared<TRegistryStore>(wanted);
-    pid = getpid();
-    file = wanted;
   }
   return store;
 }

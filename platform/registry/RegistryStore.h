@@ -49,8 +49,9 @@ public:
   static std::filesystem::path DefaultFileName();
   // The store at DefaultFileName(), shared by every registry object of the
   // process. Opened on first use, and again when the file name changes (a
-  // test pointing XDG_DATA_HOME elsewhere) or in a forked child, which must not
-  // use its parent's connection.
+  // test pointing XDG_DATA_HOME elsewhere); registry objects already made keep
+  // the store they opened. Like every SQLite connection it must not be used
+  // across fork(): a child process execs a program of its own.
   static std::shared_ptr<TRegistryStore> Default();
 
   const std::filesystem::path& FileName() const { return FFileName; }
