@@ -1,15 +1,19 @@
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 
+#include "common/SlotKey.h"
 #include "job_console/ClassVesk.h"
 #include "job_console/Vesk.h"
 #include "job_console/VeskLetters.h"
+#include "job_console/Zembrio.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Label.h"
@@ -19,6 +23,7 @@
 #include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/ToolBar.h"
+#include "platform/winapi/WindowFunctions.h"
 #include "tests/support/FormDriver.h"
 
 using namespace quorvex;
@@ -197,4 +202,207 @@ TEST_F(VeskTest, AClickOnThePanelRunsTheJobAndASecondJobStartsTheBarAgain)
   EXPECT_EQ(form->ProgressBar0->Position(), 1000);
 }
 
+
+// Counts the jobs of a window: each job's first step moves the bar to 1.
+class TJobCounter {
+public:
+  explicit TJobCounter(TFormVesk* form) : FBar(qobject_cast<QProgressBar*>(form->ProgressBar0->Widget()))
+  {
+    QObject::connect(FBar, &QProgressBar::valueChanged, FBar, [this](int value) { Jobs += value == 1; });
+  }
+  int Jobs = 0;
+
+private:
+  QProgressBar* FBar;
+};
+
+// The job windows as the real console opens, runs and closes them.
+class VeskInConsoleTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    TRegistry reg;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+      MakeSureOfSlotKey(reg, JobConsoleRootKey, slot);
+      reg.WriteString("Title", std::string("Function ") + SlotLetter(slot));
+      reg.CloseKey();
+    }
+    Console.reset(NewForm<TFormZembrio>(nullptr));
+    Console->Show();
+  }
+  void TearDown() override
+  {
+    Console.reset();
+    Application->ProcessMessages();
+  }
+
+  TFormVesk* Open(char letter)
+  {
+    ClickOn(Console->Find<TControl>(std::string("BB") + letter));
+    return Job(letter);
+  }
+  TFormVesk* Job(char letter) const { return Console->Find<TFormVesk>(VeskClassName(letter)); }
+  static QMdiSubWindow* Frame(TFormVesk* job) { return qobject_cast<QMdiSubWindow*>(job->Widget()->parentWidget()); }
+  bool ShowsGlyph(char letter, int image) const
+  {
+    TBitmap expected;
+    Console->ImageList0->GetBitmap(image, &expected);
+    return Console->Find<TSpeedButton>(std::string("SB") + letter)->Glyph()->Pixels() == expected.Pixels();
+  }
+  // Handles messages until done holds; gives the time, counted from since,
+  // at which messages were last handled without done holding.
+  static long long HandleUntil(const std::function<bool()>& done, Clock::time_point since, int limit = 30000)
+  {
+    long long lastBefore = 0;
+    while (!done() && MillisecondsSince(since) < limit) {
+      lastBefore = MillisecondsSince(since);
+      Application->ProcessMessages();
+      Sleep(2);
+    }
+    EXPECT_TRUE(done());
+    return lastBefore;
+  }
+
+  TClassVeskUnit Unit;
+  std::unique_ptr<TFormZembrio> Console;
+};
+
+TEST_F(VeskInConsoleTest, OpeningDocksTilesAndNamesTheWindowAndASecondClickChangesNothing)
+{
+  TFormVesk* c = Open('C');
+  TFormVesk* d = Open('D');
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(c->ClassType().ClassName(), "TFormVeskC");
+  EXPECT_EQ(c->Tag(), 3);
+  EXPECT_EQ(c->Caption(), "TFormVeskC\r\n");
+  EXPECT_EQ(c->ListBox0->Items()->Count(), 1);
+  EXPECT_EQ(c->ListBox0->Items()->Strings(0), "TFormVeskC");
+  EXPECT_EQ(Console->WindowHandle(3), c->Handle());
+  EXPECT_TRUE(c->Visible());
+  EXPECT_TRUE(ShowsGlyph('C', 0));
+  EXPECT_TRUE(ShowsGlyph('D', 0));
+  EXPECT_TRUE(ShowsGlyph('E', 1));
+  // Nothing starts on opening.
+  EXPECT_EQ(c->Panel0->Caption(), "");
+  EXPECT_EQ(c->STStart->Caption(), "Start Time");
+  EXPECT_FALSE(c->Timer0->Enabled());
+
+  // Docked with a frame and caption bar of its own, tiled side by side.
+  QMdiSubWindow* fc = Frame(c);
+  QMdiSubWindow* fd = Frame(d);
+  ASSERT_NE(fc, nullptr);
+  ASSERT_NE(fd, nullptr);
+  EXPECT_TRUE(Console->GBSplitter->Widget()->isAncestorOf(fc));
+  EXPECT_EQ(fc->windowTitle().toStdString(), "TFormVeskC");
+  EXPECT_GT(fc->height(), c->Widget()->height());
+  EXPECT_FALSE(fc->geometry().intersects(fd->geometry()));
+  EXPECT_EQ(fc->y(), fd->y());
+  EXPECT_GT(fc->width(), Console->GBSplitter->ClientWidth() / 3);
+
+  // An open slot clicked again: no second window, no re-tiling.
+  int components = Console->ComponentCount();
+  fc->move(fc->x() + 7, fc->y() + 5);
+  QRect moved = fc->geometry();
+  EXPECT_EQ(Open('C'), c);
+  EXPECT_EQ(Console->ComponentCount(), components);
+  EXPECT_EQ(fc->geometry(), moved);
+  EXPECT_EQ(c->ListBox0->Items()->Count(), 1);
+}
+
+TEST_F(VeskInConsoleTest, ClosingWhileTheTimerIsPendingRunsNoJobAndLeavesTheOthersInPlace)
+{
+  TFormVesk* a = Open('A');
+  Open('B');
+  TFormVesk* c = Open('C');
+  Console->SBRunClick(Console->SBRun);
+  QRect aPlace = Frame(a)->geometry(), cPlace = Frame(c)->geometry();
+
+  auto started = Clock::now();
+  CloseBox(Job('B'));
+  EXPECT_TRUE(ShowsGlyph('B', 1));
+  EXPECT_EQ(Console->WindowHandle(2), 0u);
+  HandleUntil([&] { return Job('B') == nullptr; }, started);
+  EXPECT_EQ(Frame(a)->geometry(), aPlace);
+  EXPECT_EQ(Frame(c)->geometry(), cPlace);
+  CloseBox(a);
+  CloseBox(c);
+  // Past the start timers' 2000 ms: a job would have held the thread ten seconds.
+  ProcessMessagesFor(2600);
+  EXPECT_LT(MillisecondsSince(started), 6000);
+  EXPECT_EQ(Job('A'), nullptr);
+  EXPECT_EQ(Job('C'), nullptr);
+
+  // The slot opens again at once, with a fresh window.
+  TFormVesk* b = Open('B');
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Tag(), 2);
+  EXPECT_EQ(b->Panel0->Caption(), "");
+  EXPECT_EQ(b->STStart->Caption(), "Start Time");
+  EXPECT_FALSE(b->Timer0->Enabled());
+  EXPECT_TRUE(ShowsGlyph('B', 0));
+  EXPECT_EQ(Console->WindowHandle(2), b->Handle());
+}
+
+TEST_F(VeskInConsoleTest, AWindowClosedWhileRunHandlesMessagesIsSkipped)
+{
+  Open('A');
+  Open('B');
+  TFormVesk* c = Open('C');
+  TFormVesk* b = Job('B');
+  // Run handles messages first in its first iteration: the close comes then.
+  QMetaObject::invokeMethod(b->Widget(), [b] { CloseBox(b); }, Qt::QueuedConnection);
+  Console->SBRunClick(Console->SBRun);
+  EXPECT_EQ(Job('A')->Panel0->Caption(), "TFormVeskA");
+  EXPECT_EQ(c->Panel0->Caption(), "TFormVeskC");
+  EXPECT_EQ(Console->WindowHandle(2), 0u);
+  CloseBox(Job('A'));
+  CloseBox(c);
+  ProcessMessagesFor(100);
+}
+
+// Real time: Run, a second Run 700 ms later, one job two seconds after the
+// first Run (a restarted interval would bring it at 2700 ms).
+TEST_F(VeskInConsoleTest, RunNamesThePanelAtOnceAndTwoRunsGiveOneJobTwoSecondsLater)
+{
+  TFormVesk* c = Open('C');
+  TJobCounter counter(c);
+  auto run = Clock::now();
+  Console->SBRunClick(Console->SBRun);
+  EXPECT_EQ(c->Panel0->Caption(), "TFormVeskC");
+  EXPECT_TRUE(c->Timer0->Enabled());
+  ProcessMessagesFor(700);
+  Console->SBRunClick(Console->SBRun);
+
+  long long lastIdle = HandleUntil([&] { return counter.Jobs > 0; }, run);
+  EXPECT_GE(lastIdle, 1900);
+  EXPECT_LE(lastIdle, 2500);
+  EXPECT_EQ(c->ProgressBar0->Position(), 1000);
+  EXPECT_EQ(c->ProgressBar0->Max(), 1000);
+  EXPECT_TRUE(std::regex_match(c->STStart->Caption(), std::regex("Start : \\d\\d.\\d\\d.\\d\\d")));
+  EXPECT_TRUE(std::regex_match(c->STEnd->Caption(), std::regex("End   : \\d\\d.\\d\\d.\\d\\d")));
+  EXPECT_FALSE(c->Timer0->Enabled());
+  EXPECT_EQ(c->Panel0->Caption(), "TFormVeskC");
+
+  ProcessMessagesFor(2500);
+  EXPECT_EQ(counter.Jobs, 1);
+}
+
+// Real time: two jobs of ten seconds.
+TEST_F(VeskInConsoleTest, AClickOnThePanelWhileTheTimerIsPendingGivesTwoJobsBackToBack)
+{
+  TFormVesk* g = Open('G');
+  TJobCounter counter(g);
+  Console->SBRunClick(Console->SBRun);
+  ClickOn(g->Panel0);
+  EXPECT_EQ(counter.Jobs, 1);
+  EXPECT_TRUE(g->Timer0->Enabled());
+  std::string firstStart = g->STStart->Caption();
+  auto afterFirst = Clock::now();
+  EXPECT_LT(HandleUntil([&] { return counter.Jobs == 2; }, afterFirst), 300);
+  EXPECT_NE(g->STStart->Caption(), firstStart);
+  EXPECT_FALSE(g->Timer0->Enabled());
+  ProcessMessagesFor(2500);
+  EXPECT_EQ(counter.Jobs, 2);
+}
 }
