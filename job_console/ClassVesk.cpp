@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "job_console/VeskLetters.h"
+#include "job_console/VeskQ.h"
 
 namespace quorvex {
 
@@ -11,7 +12,7 @@ template <char L>
 const TMetaClass* RegistrationClassOf()
 {
   if constexpr (L == 'Q')
-    return nullptr;
+    return &TVeskRegistration<TFormVeskQ>::StaticClass();
   else
     return &TVeskRegistration<TFormVeskLetter<L>>::StaticClass();
 }

@@ -26,9 +26,8 @@ public:
 
 constexpr int VeskSlotCount = 26;
 
-// The registration class of each slot letter, A to Z in letter order. Slot
-// Q's entry is empty until its job window class (the ADO job window) exists;
-// until then slot Q resolves to no class.
+// The registration class of each slot letter, A to Z in letter order; slot
+// Q's is that of the ADO job window.
 const std::array<const TMetaClass*, VeskSlotCount>& VeskRegistrationClasses();
 
 // The unit's start-up: registers the registration classes A to Z in that

@@ -31,8 +31,6 @@ void TDBGrid::SetReadOnly(bool value)
 
 int TDBGrid::RowCount() const { return static_cast<QTableWidget*>(Widget())->rowCount(); }
 
-int TDBGrid::ColumnCount() const { return static_cast<QTableWidget*>(Widget())->columnCount(); }
-
 void TDBGrid::ApplyColor()
 {
   QPalette palette = Widget()->palette();

@@ -27,7 +27,6 @@ public:
   TFont* TitleFont() { return &FTitleFont; }
 
   int RowCount() const;
-  int ColumnCount() const;
 
 protected:
   void ApplyColor() override;

@@ -47,6 +47,9 @@ public:
   // own handlers is running any more; a form destroyed before that is not
   // destroyed again.
   void Release();
+  // Release was asked for: the form waits to be destroyed until its running
+  // handlers have returned.
+  bool ReleasePending() const { return FReleasePending; }
 
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);

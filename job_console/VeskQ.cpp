@@ -1,0 +1,222 @@
+#include "job_console/VeskQ.h"
+
+#include <memory>
+
+#include "job_console/ConnectionDefaults.h"
+#include "platform/ado/ADOCommand.h"
+#include "platform/ado/ADOConnection.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/ado/DataSource.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBGrid.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/Panel.h"
+#include "platform/vcl/ProgressBar.h"
+#include "platform/vcl/SpeedButton.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/ToolBar.h"
+#include "platform/winapi/WindowFunctions.h"
+
+namespace quorvex {
+
+namespace {
+TConnectionDefaults DefaultsOrReport(TObject* Sender)
+{
+  try {
+    return ReadConnectionDefaults();
+  } catch (const Exception&) {
+    Application->HandleException(Sender);
+    return {};
+  }
+}
+
+void InitConnection(TADOConnection* connection, const std::string& connectionString)
+{
+  connection->SetLoginPrompt(false);
+  connection->SetProvider("MSDASQL.1");
+  connection->SetConnectionString(connectionString);
+}
+}
+
+RTL_CLASS_IMPL(TFormVeskQ, TForm)
+
+TFormVeskQ::TFormVeskQ(TComponent* AOwner) : TForm(AOwner)
+{
+  SetCaption("FormVeskQ");
+  SetBounds(410, 379, 640, 480);
+  SetColor(clBtnFace);
+  Font()->SetName("MS Sans Serif");
+  Font()->SetHeight(-11);
+  Font()->SetColor(clWindowText);
+  OnShow = [this](TObject* Sender) { FormShow(Sender); };
+
+  DSSource = new TDataSource(this);
+  DSSource->SetName("DSSource");
+  ADODataSetSource = new TADODataSet(this);
+  ADODataSetSource->SetName("ADODataSetSource");
+  ADOCommandSource = new TADOCommand(this);
+  ADOCommandSource->SetName("ADOCommandSource");
+
+  ToolBar0 = new TToolBar(this);
+  ToolBar0->SetName("ToolBar0");
+  ToolBar0->SetParent(this);
+  ToolBar0->SetBounds(0, 0, 632, 29);
+  ToolBar0->SetTabOrder(0);
+  ToolBar0->OnResize = [this](TObject* Sender) { ToolBar0Resize(Sender); };
+
+  ProgressBar0 = new TProgressBar(this);
+  ProgressBar0->SetName("ProgressBar0");
+  ProgressBar0->SetParent(ToolBar0);
+  ProgressBar0->SetBounds(0, 2, 632, 22);
+  ProgressBar0->SetAlign(alClient);
+  ProgressBar0->SetMin(0);
+  ProgressBar0->SetMax(100);
+
+  Memo0 = new TMemo(this);
+  Memo0->SetName("Memo0");
+  Memo0->SetParent(this);
+  Memo0->SetBounds(0, 29, 632, 89);
+  Memo0->SetAlign(alTop);
+  Memo0->SetTabOrder(1);
+
+  DBSource = new TDBGrid(this);
+  DBSource->SetName("DBSource");
+  DBSource->SetParent(this);
+  DBSource->SetBounds(0, 118, 233, 335);
+  DBSource->SetAlign(alLeft);
+  DBSource->SetReadOnly(true);
+  DBSource->TitleFont()->Assign(*Font());
+  DBSource->SetTabOrder(2);
+
+  Panel0 = new TPanel(this);
+  Panel0->SetName("Panel0");
+  Panel0->SetParent(this);
+  Panel0->SetBounds(233, 118, 128, 335);
+  Panel0->SetAlign(alLeft);
+  Panel0->SetCaption("");
+  Panel0->SetTabOrder(3);
+
+  DBTarget = new TDBGrid(this);
+  DBTarget->SetName("DBTarget");
+  DBTarget->SetParent(this);
+  DBTarget->SetBounds(361, 118, 271, 335);
+  DBTarget->SetAlign(alClient);
+  DBTarget->SetReadOnly(true);
+  DBTarget->TitleFont()->Assign(*Font());
+  DBTarget->SetTabOrder(4);
+
+  DSTarget = new TDataSource(this);
+  DSTarget->SetName("DSTarget");
+  ADODataSetTarget = new TADODataSet(this);
+  ADODataSetTarget->SetName("ADODataSetTarget");
+  ADOCommandTarget = new TADOCommand(this);
+  ADOCommandTarget->SetName("ADOCommandTarget");
+
+  SBRun = new TSpeedButton(this);
+  SBRun->SetName("SBRun");
+  SBRun->SetParent(Panel0);
+  SBRun->SetBounds(24, 156, 80, 22);
+  SBRun->SetCaption("Run");
+  SBRun->OnClick = [this](TObject* Sender) { SBRunClick(Sender); };
+
+  Timer0 = new TTimer(this);
+  Timer0->SetName("Timer0");
+  Timer0->SetEnabled(false);
+  Timer0->SetInterval(10);
+  Timer0->OnTimer = [this](TObject* Sender) { Timer0Timer(Sender); };
+
+  ADOConnectionSource = new TADOConnection(this);
+  ADOConnectionSource->SetName("ADOConnectionSource");
+  ADOConnectionTarget = new TADOConnection(this);
+  ADOConnectionTarget->SetName("ADOConnectionTarget");
+
+  Timer1 = new TTimer(this);
+  Timer1->SetName("Timer1");
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(100);
+  Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+
+  DSSource->SetDataSet(ADODataSetSource);
+  ADODataSetSource->SetConnection(ADOConnectionSource);
+  ADOCommandSource->SetConnection(ADOConnectionSource);
+  DBSource->SetDataSource(DSSource);
+  DSTarget->SetDataSet(ADODataSetTarget);
+  ADODataSetTarget->SetConnection(ADOConnectionTarget);
+  ADOCommandTarget->SetConnection(ADOConnectionTarget);
+
+  const TConnectionDefaults defaults = DefaultsOrReport(this);
+  InitConnection(ADOConnectionSource, defaults.Source);
+  InitConnection(ADOConnectionTarget, defaults.Target);
+}
+
+void TFormVeskQ::FormShow(TObject*)
+{
+  FStarted = false;
+  auto lines = std::make_unique<TStringList>();
+  lines->SetText(Caption());
+  if (lines->Count() >= 1)
+    SetCaption(lines->Strings(0));
+  if (lines->Count() >= 2)
+    ADOConnectionSource->SetConnectionString(lines->Strings(1));
+  if (lines->Count() >= 3)
+    ADOConnectionTarget->SetConnectionString(lines->Strings(2));
+  if (lines->Count() >= 4)
+    ADODataSetSource->SetCommandText(lines->Strings(3));
+  // A failed source connection ends the showing here: the target is not opened.
+  ADOConnectionSource->SetConnected(!ADOConnectionSource->ConnectionString().empty());
+  ADOConnectionTarget->SetConnected(!ADOConnectionTarget->ConnectionString().empty());
+}
+
+void TFormVeskQ::ToolBar0Resize(TObject*) { ProgressBar0->SetWidth(ToolBar0->Width()); }
+
+void TFormVeskQ::Timer0Timer(TObject*)
+{
+  Timer0->SetEnabled(false);
+  Timer1->SetEnabled(true);
+  Application->ProcessMessages();
+}
+
+void TFormVeskQ::Timer1Timer(TObject*)
+{
+  Panel0->SetCaption(FormatDateTime("hh:nn:ss", Time()));
+  if (!FStarted)
+    SBRunClick(nullptr);
+}
+
+void TFormVeskQ::SBRunClick(TObject*)
+{
+  FStarted = true;
+  ProgressBar0->SetPosition(0);
+  ProgressBar0->SetMax(JobSteps);
+  if (FJobRunning) {
+    // This start came in through the running job's message processing: that
+    // job counts its steps from 0 again, and no second job nests inside it.
+    FRestartJob = true;
+    return;
+  }
+  FJobRunning = true;
+  struct TJobEnd {
+    TFormVeskQ* Form;
+    ~TJobEnd()
+    {
+      Form->FJobRunning = false;
+      Form->FRestartJob = false;
+    }
+  } jobEnd{this};
+  for (int step = 0; step < JobSteps; ++step) {
+    Application->ProcessMessages();
+    // Closed meanwhile: the window only waits for this job to be destroyed.
+    if (ReleasePending())
+      return;
+    if (FRestartJob) {
+      FRestartJob = false;
+      step = 0;
+    }
+    ProgressBar0->SetPosition(ProgressBar0->Position() + 1);
+    Sleep(StepPause);
+  }
+}
+
+}
