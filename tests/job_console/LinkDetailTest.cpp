@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "job_console/LinkDetail.h"
+#include "job_console/LinkFile.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Memo.h"
@@ -16,6 +17,7 @@
 #include "tests/support/TempDir.h"
 
 using quorvex::TFormLinkDetail;
+using quorvex::TFormLinkFile;
 
 namespace {
 
@@ -287,6 +289,37 @@ TEST_F(LinkDetailTest, TabAndShiftTabGoThroughTheMemosInNumberOrder)
       expectFocusMoved(n, n - 1);
     }
   });
+}
+
+TEST_F(LinkDetailTest, ADetailButtonOpensTheWindowOnItsRowsSlotKeyAndFreesItAfterwards)
+{
+  std::unique_ptr<TFormLinkFile> settings(NewForm<TFormLinkFile>(Owner.get()));
+  const int components = settings->ComponentCount();
+  std::string caption, title;
+  bool ownedBySettings = false;
+
+  WhenModalForm([&](TForm& shown) {
+    WhenModalForm([&](TForm& detail) {
+      caption = detail.Caption();
+      title = WindowTitle(&detail);
+      ownedBySettings = detail.Owner() == &shown;
+      TypeText(&detail, "detail of C");
+      CloseBox(&detail);
+    });
+    ClickOn(shown.Find<TControl>("SB03"));
+    EXPECT_EQ(shown.ComponentCount(), components) << "the detail window is gone once closed";
+    CloseBox(&shown);
+  });
+  settings->ShowModal();
+
+  EXPECT_EQ(caption, SlotC);
+  EXPECT_EQ(title, SlotC);
+  EXPECT_TRUE(ownedBySettings);
+  ExpectValue("01", REG_SZ, "detail of C\0"s);
+  ExpectValue("18", REG_SZ, EmptyText);
+  EXPECT_FALSE(Get("Brelno\\B", "01")) << "only the clicked row's slot";
+  ExpectValue("Title", REG_SZ, "Function C\0"s);
+  EXPECT_EQ(Errors, std::vector<std::string>{});
 }
 
 }
