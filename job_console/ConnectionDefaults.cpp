@@ -1,11 +1,11 @@
 #include "job_console/ConnectionDefaults.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/UserSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -14,28 +14,11 @@ namespace quorvex {
 const char* const DeliveredConnectionString = "Provider=MSDASQL.1;Password=;User ID=KELVARO;Data Source=KELVARO2";
 
 namespace {
-fs::path SettingsFile()
-{
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  fs::path folder;
-  if (config && *config)
-    folder = config;
-  else if (const char* home = std::getenv("HOME"))
-    folder = fs::path(home) / ".config";
-  return folder / "slot-consoles" / "ado-connections.ini";
-}
+fs::path SettingsFile() { return UserConfigFolder() / "ado-connections.ini"; }
 
 [[noreturn]] void CannotRead(const fs::path& file)
 {
   throw Exception("The connection settings file " + file.string() + " cannot be read");
-}
-
-std::string Trimmed(const std::string& s)
-{
-  std::size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos)
-    return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 }
 
@@ -57,15 +40,7 @@ TConnectionDefaults ReadConnectionDefaults()
   std::ifstream in(file);
   if (!in)
     CannotRead(file);
-  for (std::string line; std::getline(in, line);) {
-    std::string text = Trimmed(line);
-    if (text.empty() || text[0] == ';' || text[0] == '#' || text[0] == '[')
-      continue;
-    std::size_t eq = text.find('=');
-    if (eq == std::string::npos)
-      continue;
-    std::string key = Trimmed(text.substr(0, eq));
-    std::string value = Trimmed(text.substr(eq + 1));
+  for (const auto& [key, value] : ReadSettingLines(in)) {
     if (SameText(key, "Source"))
       result.Source = value;
     else if (SameText(key, "Target"))

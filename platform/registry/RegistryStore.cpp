@@ -1,7 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/UserSettings.h"
 
 namespace {
 
@@ -171,19 +171,7 @@ TRegistryStore::~TRegistryStore()
 
 std::filesystem::path TRegistryStore::DefaultFileName()
 {
-  std::filesystem::path data;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') {
-    data = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      const passwd* pw = getpwuid(getuid());
-      home = pw ? pw->pw_dir : "/";
-    }
-    data = std::filesystem::path(home) / ".local" / "share";
-  }
-  return data / "slot-consoles" / "registry.sqlite3";
+  return UserDataFolder() / "registry.sqlite3";
 }
 
 std::shared_ptr<TRegistryStore> TRegistryStore::Default()

@@ -1,13 +1,13 @@
 #include "platform/rtl/Drives.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/UserSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -25,27 +25,6 @@ TDriveMap& Map()
   return map;
 }
 
-fs::path SettingFile()
-{
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  fs::path base;
-  if (config && *config == '/')
-    base = config;
-  else if (const char* home = std::getenv("HOME"))
-    base = fs::path(home) / ".config";
-  else
-    return {};
-  return base / "slot-consoles" / "drives.ini";
-}
-
-std::string Trim(const std::string& s)
-{
-  const char* blanks = " \t\r\n";
-  std::size_t first = s.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return {};
-  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
 
 char DriveLetter(char c)
 {
@@ -59,20 +38,11 @@ void Load(TDriveMap& map)
 {
   map.Folders.clear();
   map.Folders['C'] = "/";
-  std::ifstream in(SettingFile());
-  std::string line;
-  while (std::getline(in, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == ';' || line[0] == '#' || line[0] == '[')
-      continue;
-    std::size_t eq = line.find('=');
-    if (eq == std::string::npos)
-      continue;
-    std::string key = Trim(line.substr(0, eq));
+  std::ifstream in(UserConfigFolder() / "drives.ini");
+  for (auto [key, folder] : ReadSettingLines(in)) {
     if (key.size() == 2 && key[1] == ':')
       key.pop_back();
     char letter = key.size() == 1 ? DriveLetter(key[0]) : 0;
-    std::string folder = Trim(line.substr(eq + 1));
     if (!letter)
       continue;
     if (folder.empty())

@@ -7,3 +7,5 @@
 // the case of their letters.
 bool SameText(std::string_view a, std::string_view b);
 std::string UpperCase(std::string_view s);
+// The text without the blanks (spaces, tabs, line breaks) at its two ends.
+std::string_view Trim(std::string_view s);
