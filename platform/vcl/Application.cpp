@@ -4,11 +4,14 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HandlerScope.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/vcl/StockGlyphs.h"
 
 namespace {
 TApplication& TheApplication()
@@ -47,6 +50,9 @@ void TApplication::Initialize()
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   FQtApplication = std::make_unique<QApplication>(QtArgc, QtArgv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // Caption bars (docked frames included) show a plain window icon of ours
+  // rather than the toolkit's logo.
+  QApplication::setWindowIcon(QIcon(QPixmap(vcl::ApplicationIcon)));
   // Registered after Qt's own statics exist, so it runs before they go.
   std::atexit([] { Application->Shutdown(); });
 }

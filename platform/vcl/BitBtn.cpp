@@ -1,9 +1,12 @@
 #include "platform/vcl/BitBtn.h"
 
-#include <QPixmap>
+#include <QEvent>
 #include <QPushButton>
+#include <QStyleOption>
+#include <QStylePainter>
 
 #include "platform/vcl/Form.h"
+#include "platform/vcl/GlyphCaption.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/StockGlyphs.h"
 
@@ -13,7 +16,7 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner)
 {
   FGlyph.OnChange = [this](TObject*) {
     FNumGlyphs = vcl::GlyphCount(FGlyph);
-    ShowGlyph();
+    Widget()->update();
   };
 }
 
@@ -45,15 +48,42 @@ void TBitBtn::SetKind(TBitBtnKind kind)
 void TBitBtn::SetNumGlyphs(int count)
 {
   FNumGlyphs = std::clamp(count, 1, 4);
-  ShowGlyph();
+  Widget()->update();
 }
 
-void TBitBtn::ShowGlyph()
+void TBitBtn::SetMargin(int margin)
 {
+  FMargin = margin;
+  Widget()->update();
+}
+
+void TBitBtn::SetSpacing(int spacing)
+{
+  FSpacing = spacing;
+  Widget()->update();
+}
+
+bool TBitBtn::WidgetEvent(QObject* target, QEvent* event)
+{
+  if (target != Widget() || event->type() != QEvent::Paint)
+    return TButton::WidgetEvent(target, event);
   auto* button = static_cast<QPushButton*>(Widget());
-  QImage image = vcl::GlyphImage(FGlyph, FNumGlyphs);
-  button->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
-  button->setIconSize(image.isNull() ? QSize() : image.size());
+  QStylePainter painter(button);
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.state |= button->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+  if (Default())
+    option.features |= QStyleOptionButton::DefaultButton;
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
+  vcl::PaintGlyphCaption(painter, button->rect().adjusted(2, 2, -2, -2), *this, FGlyph, FNumGlyphs, FMargin, FSpacing,
+                         button->isDown());
+  if (button->hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(button);
+    focus.rect = button->style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, button);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+  return true;
 }
 
 void TBitBtn::Click()

@@ -7,6 +7,7 @@ enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkClose };
 // A push button with a glyph. Its kinds bring their caption and glyph: OK
 // (modal result 1, default), Cancel (modal result 2, Escape clicks it) and
 // Close ("&Close"; a click closes its form instead of raising OnClick).
+// Glyph and caption are laid out by Margin and Spacing (GlyphCaption.h).
 class TBitBtn : public TButton {
   RTL_CLASS(TBitBtn)
 
@@ -21,14 +22,16 @@ public:
   int NumGlyphs() const { return FNumGlyphs; }
   void SetNumGlyphs(int count);
   int Margin() const { return FMargin; }
-  void SetMargin(int margin) { FMargin = margin; }
+  void SetMargin(int margin);
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int spacing) { FSpacing = spacing; }
+  void SetSpacing(int spacing);
 
   void Click() override;
 
+protected:
+  bool WidgetEvent(QObject* target, QEvent* event) override;
+
 private:
-  void ShowGlyph();
 
   TBitBtnKind FKind = bkCustom;
   TBitmap FGlyph;

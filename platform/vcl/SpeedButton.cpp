@@ -1,8 +1,12 @@
 #include "platform/vcl/SpeedButton.h"
 
-#include <QPixmap>
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
+#include "platform/vcl/GlyphCaption.h"
 #include "platform/vcl/QtBridge.h"
 
 RTL_CLASS_IMPL(TSpeedButton, TControl)
@@ -11,12 +15,11 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButto
 {
   auto* button = static_cast<QToolButton*>(Widget());
   button->setFocusPolicy(Qt::NoFocus);
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setAutoRaise(true);
   SetBounds(0, 0, 23, 22);
   FGlyph.OnChange = [this](TObject*) {
     FNumGlyphs = vcl::GlyphCount(FGlyph);
-    ShowGlyph();
+    Widget()->update();
   };
   QObject::connect(button, &QToolButton::clicked, EventContext(), [this] { vcl::RunEvent(this, [this] { Click(); }); });
 }
@@ -24,22 +27,42 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButto
 void TSpeedButton::SetNumGlyphs(int count)
 {
   FNumGlyphs = std::clamp(count, 1, 4);
-  ShowGlyph();
+  Widget()->update();
 }
 
-void TSpeedButton::ShowGlyph()
+void TSpeedButton::SetMargin(int margin)
 {
-  auto* button = static_cast<QToolButton*>(Widget());
-  QImage image = vcl::GlyphImage(FGlyph, FNumGlyphs);
-  button->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
-  button->setIconSize(image.isNull() ? QSize() : image.size());
-  button->setToolButtonStyle(Text().empty() ? Qt::ToolButtonIconOnly
-                             : image.isNull() ? Qt::ToolButtonTextOnly
-                                              : Qt::ToolButtonTextBesideIcon);
+  FMargin = margin;
+  Widget()->update();
+}
+
+void TSpeedButton::SetSpacing(int spacing)
+{
+  FSpacing = spacing;
+  Widget()->update();
 }
 
 void TSpeedButton::TextChanged()
 {
   static_cast<QToolButton*>(Widget())->setText(vcl::ToQString(Text()));
-  ShowGlyph();
+}
+
+bool TSpeedButton::WidgetEvent(QObject* target, QEvent* event)
+{
+  if (target != Widget() || event->type() != QEvent::Paint)
+    return TControl::WidgetEvent(target, event);
+  auto* button = static_cast<QToolButton*>(Widget());
+  QPainter painter(button);
+  bool down = button->isDown();
+  // Flat: the parent's colour shows through, and a frame only while the
+  // button is pressed or under the mouse.
+  if (down || (button->underMouse() && Enabled())) {
+    QStyleOption option;
+    option.initFrom(button);
+    option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    button->style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, button);
+  }
+  vcl::PaintGlyphCaption(painter, button->rect().adjusted(1, 1, -1, -1), *this, FGlyph, FNumGlyphs, FMargin, FSpacing,
+                         down);
+  return true;
 }

@@ -2,7 +2,8 @@
 
 #include "platform/vcl/Control.h"
 
-// A flat button that takes no focus, with a glyph beside its caption.
+// A flat button that takes no focus, with a glyph beside its caption (see
+// Margin and Spacing in GlyphCaption.h for the layout).
 // Setting Glyph takes a copy; Glyph() is the bitmap the button shows, so
 // drawing into it changes the button's picture.
 class TSpeedButton : public TControl {
@@ -16,15 +17,15 @@ public:
   int NumGlyphs() const { return FNumGlyphs; }
   void SetNumGlyphs(int count);
   int Margin() const { return FMargin; }
-  void SetMargin(int margin) { FMargin = margin; }
+  void SetMargin(int margin);
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int spacing) { FSpacing = spacing; }
+  void SetSpacing(int spacing);
 
 protected:
   void TextChanged() override;
+  bool WidgetEvent(QObject* target, QEvent* event) override;
 
 private:
-  void ShowGlyph();
 
   TBitmap FGlyph;
   int FNumGlyphs = 1;

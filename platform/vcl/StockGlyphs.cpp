@@ -81,3 +81,32 @@ const char* const CancelGlyph[] = {
   nullptr};
 
 }
+
+namespace vcl {
+
+const char* const ApplicationIcon[] = {
+  "16 16 5 1",
+  ". c None",
+  "k c #000000",
+  "b c #000080",
+  "w c #FFFFFF",
+  "g c #C0C0C0",
+  "................",
+  "kkkkkkkkkkkkkkkk",
+  "kbbbbbbbbbbbbbbk",
+  "kbbbbbbbbbbgwgbk",
+  "kbbbbbbbbbbbbbbk",
+  "kwwwwwwwwwwwwwwk",
+  "kwggggwwwwwwwwwk",
+  "kwwwwwwwwwwwwwwk",
+  "kwggggggggwwwwwk",
+  "kwwwwwwwwwwwwwwk",
+  "kwggggggwwwwwwwk",
+  "kwwwwwwwwwwwwwwk",
+  "kwgggggggggwwwwk",
+  "kwwwwwwwwwwwwwwk",
+  "kkkkkkkkkkkkkkkk",
+  "................",
+};
+
+}

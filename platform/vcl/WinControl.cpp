@@ -1,6 +1,7 @@
 #include "platform/vcl/WinControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -9,6 +10,12 @@
 
 #include "platform/vcl/Form.h"
 #include "platform/vcl/QtBridge.h"
+
+namespace {
+// The key event that carries a character changed by OnKeyPress on to the
+// widget; our own key handling lets it pass.
+const QKeyEvent* ChangedKeyEvent = nullptr;
+}
 
 RTL_CLASS_IMPL(TWinControl, TControl)
 
@@ -166,7 +173,8 @@ bool TWinControl::WidgetEvent(QObject* target, QEvent* event)
   case QEvent::KeyPress:
     // A key that the focused widget passes on reaches its parents too: it is
     // handled once, where it was delivered first.
-    if (target != Widget() || (QApplication::focusWidget() && QApplication::focusWidget() != target))
+    if (target != Widget() || (QApplication::focusWidget() && QApplication::focusWidget() != target) ||
+        event == ChangedKeyEvent)
       return false;
     return HandleKeyPress(event);
   default:
@@ -176,46 +184,61 @@ bool TWinControl::WidgetEvent(QObject* target, QEvent* event)
 
 // Keys go first to the form (with KeyPreview), then to the focused control's
 // OnKeyDown, then to the dialog keys (Tab, Escape, Enter), then as a character
-// to OnKeyPress; a handler that sets the key to 0 consumes it.
+// to OnKeyPress; a handler that sets the key to 0 consumes it, and a
+// character changed by OnKeyPress reaches the control in place of the typed
+// one. A character without a key code of ours (punctuation) goes to
+// OnKeyPress alone.
 bool TWinControl::HandleKeyPress(QEvent* event)
 {
   auto* key = static_cast<QKeyEvent*>(event);
   TForm* form = vcl::HandlingForm(this);
   Word vk = vcl::VirtualKeyFromQt(key->key());
   TShiftState shift = vcl::ShiftFromQt(key->modifiers());
-  if (vk == 0 || !form)
+  std::string text = vcl::FromQString(key->text());
+  bool isCharacter = text.size() == 1;
+  if ((vk == 0 && !isCharacter) || !form)
     return false;
   bool consumed = false;
+  char changed = 0;
   vcl::RunEvent(this, [&] {
-    if (form->KeyPreview() && form->OnKeyDown && form != this) {
-      form->OnKeyDown(form, vk, shift);
-      if (vk == 0)
-        return;
-    }
-    if (OnKeyDown) {
-      OnKeyDown(this, vk, shift);
-      if (vk == 0)
-        return;
-    }
-    if (form->DialogKey(this, vk, shift)) {
-      vk = 0;
-      return;
-    }
-    std::string text = vcl::FromQString(key->text());
-    if (text.size() == 1) {
-      char ch = text[0];
-      if (form->KeyPreview() && form->OnKeyPress && form != this) {
-        form->OnKeyPress(form, ch);
-        if (ch == 0)
+    if (vk != 0) {
+      if (form->KeyPreview() && form->OnKeyDown && form != this) {
+        form->OnKeyDown(form, vk, shift);
+        if ((consumed = vk == 0))
           return;
       }
-      if (OnKeyPress) {
-        OnKeyPress(this, ch);
-        if (ch == 0)
-          vk = 0;
+      if (OnKeyDown) {
+        OnKeyDown(this, vk, shift);
+        if ((consumed = vk == 0))
+          return;
       }
+      if ((consumed = form->DialogKey(this, vk, shift)))
+        return;
     }
+    if (!isCharacter)
+      return;
+    char ch = text[0];
+    if (form->KeyPreview() && form->OnKeyPress && form != this) {
+      form->OnKeyPress(form, ch);
+      if ((consumed = ch == 0))
+        return;
+    }
+    if (OnKeyPress)
+      OnKeyPress(this, ch);
+    if ((consumed = ch == 0))
+      return;
+    if (ch != text[0])
+      changed = ch;
   });
-  consumed = vk == 0;
+  if (changed != 0) {
+    // Qt's key codes of printable characters are their upper-case codes.
+    QChar character = QChar::fromLatin1(changed);
+    QKeyEvent replacement(QEvent::KeyPress, character.toUpper().unicode(), key->modifiers(), QString(character),
+                          key->isAutoRepeat());
+    const QKeyEvent* previous = std::exchange(ChangedKeyEvent, &replacement);
+    QCoreApplication::sendEvent(Widget(), &replacement);
+    ChangedKeyEvent = previous;
+    return true;
+  }
   return consumed;
 }
