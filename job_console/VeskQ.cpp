@@ -207,8 +207,9 @@ void TFormVeskQ::SBRunClick(TObject*)
   } jobEnd{this};
   for (int step = 0; step < JobSteps; ++step) {
     Application->ProcessMessages();
-    // Closed meanwhile: the window only waits for this job to be destroyed.
-    if (ReleasePending())
+    // Closed meanwhile, or the program ends: the window only waits for this
+    // job to be destroyed, so the job ends here.
+    if (ReleasePending() || Application->Terminated())
       return;
     if (FRestartJob) {
       FRestartJob = false;

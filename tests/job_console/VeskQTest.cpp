@@ -20,13 +20,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "job_console/ClassVesk.h"
 #include "job_console/ConnectionDefaults.h"
 #include "job_console/VeskQ.h"
+#include "job_console/Zembrio.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/ado/DataSource.h"
+#include "platform/registry/TRegistry.h"
 #include "platform/rtl/MetaClass.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/BitBtn.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Memo.h"
@@ -552,6 +556,65 @@ TEST_F(VeskQTest, RunSBRunAndClockGiveOneJobAtATime)
   EXPECT_LE(ticks, 11);
   EXPECT_EQ(form->ProgressBar0->Position(), 1000);
   EXPECT_NE(form->Panel0->Caption(), "");
+}
+
+// Slot Q through the console: the class is found by its name, a failing
+// source connection is reported once and the opening goes on; the console's
+// Run starts the clock and the job; a close during the job clears the slot at
+// once, the window goes when the job has ended early, and the slot opens
+// again.
+TEST_F(VeskQTest, SlotQThroughTheConsole)
+{
+  quorvex::TClassVeskUnit registration;
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Brelno\\Q", true));
+    reg.WriteString("Title", "ADO");
+  }
+  fs::create_directories(SettingsFile().parent_path());
+  {
+    std::ofstream file(SettingsFile());
+    file << "Source=" << Sqlite("VeskQUnopenable", "Hx9-secret") << "\n";
+  }
+  fs::permissions(SettingsFile(), fs::perms::owner_read | fs::perms::owner_write);
+  std::unique_ptr<quorvex::TFormZembrio> console(NewForm<quorvex::TFormZembrio>(nullptr));
+  console->Show();
+  ClickOn(console->Find<TBitBtn>("BBQ"));
+
+  auto* form = console->Find<TFormVeskQ>("TFormVeskQ");
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find("\"VeskQUnopenable\""), std::string::npos) << Errors[0];
+  EXPECT_EQ(Errors[0].find("Hx9"), std::string::npos) << Errors[0];
+  EXPECT_EQ(form->Tag(), 17);
+  EXPECT_EQ(form->Caption(), "TFormVeskQ");
+  EXPECT_FALSE(form->ADOConnectionSource->Connected());
+  EXPECT_FALSE(form->ADOConnectionTarget->Connected());
+  EXPECT_EQ(form->ADOConnectionTarget->ConnectionString(), quorvex::DeliveredConnectionString);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_NE(vcl::WidgetOf(form)->parentWidget(), nullptr);
+  EXPECT_NE(console->WindowHandle(17), 0u);
+
+  bool startedInJob = false, existedAfterClose = false;
+  HWND handleAfterClose = 1;
+  After(1000, [&] {
+    startedInJob = form->Started() && form->ProgressBar0->Position() > 0;
+    CloseBox(form);
+    handleAfterClose = console->WindowHandle(17);
+    existedAfterClose = console->FindComponent("TFormVeskQ") != nullptr;
+  });
+  auto start = Clock::now();
+  ClickOn(console->SBRun);
+  WaitFor([&] { return console->FindComponent("TFormVeskQ") == nullptr; }, 15000);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(startedInJob);
+  EXPECT_EQ(handleAfterClose, 0u);
+  EXPECT_TRUE(existedAfterClose);
+  EXPECT_EQ(console->FindComponent("TFormVeskQ"), nullptr);
+
+  ClickOn(console->Find<TBitBtn>("BBQ"));
+  EXPECT_NE(console->FindComponent("TFormVeskQ"), nullptr);
+  EXPECT_EQ(Errors.size(), 2u);
 }
 
 class VeskQPostgres : public VeskQTest {
