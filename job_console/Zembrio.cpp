@@ -1,0 +1,287 @@
+#include "job_console/Zembrio.h"
+
+#include <cassert>
+#include <memory>
+
+#include "common/Glyphs.h"
+#include "common/SlotKey.h"
+#include "job_console/LinkFile.h"
+#include "platform/registry/TRegistry.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/Timer.h"
+#include "platform/winapi/WindowFunctions.h"
+
+namespace quorvex {
+
+TFormZembrio* FormZembrio = nullptr;
+
+RTL_CLASS_IMPL(TFormZembrio, TForm)
+
+namespace {
+constexpr int SlotsPerRow = 13;
+constexpr int OpenGlyph = 0;
+constexpr int IdleGlyph = 1;
+
+void SetFont(TControl* control, const char* name, int pixels, TColor color, bool bold)
+{
+  TFont* font = control->Font();
+  font->SetName(name);
+  font->SetHeight(-pixels);
+  font->SetColor(color);
+  font->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
+}
+
+template <class T>
+T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height)
+{
+  auto* control = new T(owner);
+  control->SetName(name);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+}
+
+TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
+{
+  SetName("FormZembrio");
+  SetCaption("FormZembrio");
+  SetBounds(0, 0, 1024, 690);
+  SetPosition(poScreenCenter);
+  SetColor(clBtnFace);
+  SetFont(this, "MS Sans Serif", 11, clWindowText, false);
+  SetKeyPreview(true);
+
+  ImageList0 = new TImageList(this);
+  ImageList0->SetName("ImageList0");
+  ImageList0->AddXpm(glyphs::LitBulb);
+  ImageList0->AddXpm(glyphs::GreyBulb);
+  ImageList0->AddXpm(glyphs::Door);
+
+  PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28);
+  PanelTop->SetAlign(alTop);
+  PanelTop->SetColor(clBlue);
+  PanelTop->SetCaption("");
+
+  ToolBar1 = Place<TToolBar>(this, PanelTop, "ToolBar1", 1, 1, 40, 26);
+  ToolBar1->SetAlign(alLeft);
+  ToolBar1->SetColor(clBackground);
+  SB0 = Place<TSpeedButton>(this, ToolBar1, "SB0", 0, 2, 40, 23);
+  SB0->SetCaption("Hide");
+  SetFont(SB0, "Times New Roman", 16, clBlue, true);
+  SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
+
+  ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 900, 1, 115, 26);
+  ToolBar3->SetAlign(alRight);
+  ToolBar3->SetColor(clRed);
+  ToolBar3->SetImages(ImageList0);
+  SBTile = Place<TSpeedButton>(this, ToolBar3, "SBTile", 0, 2, 40, 22);
+  SBTile->SetCaption("Tile");
+  SBTile->SetHint("Set Tile Window");
+  SBRun = Place<TSpeedButton>(this, ToolBar3, "SBRun", 40, 2, 40, 22);
+  SBRun->SetCaption("Run");
+  SBRun->SetHint("Setup Link Data");
+  for (TSpeedButton* b : {SBTile, SBRun}) {
+    b->SetShowHint(true);
+    SetFont(b, "Times New Roman", 16, clWindowText, true);
+  }
+  SBTile->OnClick = [this](TObject* Sender) { SBTileClick(Sender); };
+  SBRun->OnClick = [this](TObject* Sender) { SBRunClick(Sender); };
+  BBClose = Place<TBitBtn>(this, ToolBar3, "BBClose", 80, 2, 34, 22);
+  BBClose->SetKind(bkClose);
+  BBClose->SetMargin(6);
+
+  ToolBar2 = Place<TToolBar>(this, PanelTop, "ToolBar2", 41, 1, 859, 26);
+  ToolBar2->SetAlign(alClient);
+  ToolBar2->SetColor(clPurple);
+  ToolBar2->SetEnabled(false);
+  ToolBar2->SetShowHint(true);
+  ToolBar2->SetImages(ImageList0);
+  SetFont(ToolBar2, "Times New Roman", 16, clWindowText, false);
+  TBitmap bulbs;
+  bulbs.LoadFromXpm(glyphs::BulbPair);
+  for (int n = 1; n <= SlotCount; ++n) {
+    const std::string letter(1, SlotLetter(n));
+    auto* indicator = Place<TSpeedButton>(this, ToolBar2, "SB" + letter, 33 * (n - 1), 2, 33, 22);
+    indicator->SetCaption(letter);
+    SetFont(indicator, "Times New Roman", 13, clGreen, true);
+    indicator->SetMargin(0);
+    indicator->SetSpacing(0);
+    indicator->SetGlyph(bulbs);
+  }
+
+  GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127);
+  GBGroup->SetAlign(alTop);
+  GBGroup->SetCaption("");
+  for (int n = 1; n <= SlotCount; ++n) {
+    const int column = (n - 1) % SlotsPerRow;
+    const int left = column == 0 ? 1 : 78 * column;
+    const int top = n <= SlotsPerRow ? 8 : 68;
+    const std::string name = std::string("BB") + SlotLetter(n);
+    auto* button = Place<TBitBtn>(this, GBGroup, name, left, top, 78, 57);
+    button->SetCaption(name);
+    button->SetTag(n);
+    button->SetTabOrder(n - 1);
+    button->OnClick = [this](TObject* Sender) { BBAClick(Sender); };
+  }
+
+  GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508);
+  GBSplitter->SetAlign(alClient);
+  GBSplitter->SetCaption("");
+  GBSplitter->SetColor(clSkyBlue);
+
+  GBGroup->SetTabOrder(0);
+  PanelTop->SetTabOrder(1);
+  GBSplitter->SetTabOrder(2);
+
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  OnShow = [this](TObject* Sender) { FormShow(Sender); };
+  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+  OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+  OnResize = [this](TObject* Sender) { FormResize(Sender); };
+}
+
+std::string TFormZembrio::WindowName(int Slot) const { return FWindowPrefix + SlotLetter(Slot); }
+
+void TFormZembrio::FormCreate(TObject*)
+{
+  FRootKey = JobConsoleRootKey;
+  FWindowPrefix = "TFormVesk";
+  FWindowHandles.fill(0);
+
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  // The titles are loaded whatever became of the first-start settings
+  // window; its error is reported afterwards, and then the indicators keep
+  // their design glyphs.
+  std::exception_ptr settingsFailure;
+  try {
+    if (!reg.KeyExists(FRootKey)) {
+      std::unique_ptr<TFormLinkFile> settings(NewForm<TFormLinkFile>(this));
+      settings->ShowModal();
+    }
+  } catch (...) {
+    settingsFailure = std::current_exception();
+  }
+  for (int n = 1; n <= SlotCount; ++n) {
+    const std::string letter(1, SlotLetter(n));
+    const std::string title = ReadSlotValue(reg, FRootKey, n, "Title");
+    if (auto* button = Find<TBitBtn>("BB" + letter)) {
+      button->SetCaption(title);
+      button->SetEnabled(!title.empty());
+    }
+    if (auto* indicator = Find<TSpeedButton>("SB" + letter))
+      indicator->SetHint(title);
+  }
+  if (settingsFailure)
+    std::rethrow_exception(settingsFailure);
+  for (int i = 0; i < ToolBar2->ControlCount(); ++i)
+    if (auto* indicator = dynamic_cast<TSpeedButton*>(ToolBar2->Controls(i)))
+      SetSlotGlyph(IdleGlyph, indicator);
+}
+
+void TFormZembrio::FormShow(TObject*) {}
+
+void TFormZembrio::FormClose(TObject* Sender, TCloseAction& Action)
+{
+  auto* window = dynamic_cast<TComponent*>(Sender);
+  // The console itself ("FormZembrio") closes as the main window does.
+  if (!window || window->Name().find(FWindowPrefix) == std::string::npos)
+    return;
+  SetSlotGlyph(IdleGlyph, Find<TSpeedButton>("SB" + window->Name().substr(window->Name().size() - 1)));
+  if (window->Tag() >= 1 && window->Tag() <= SlotCount)
+    FWindowHandles[static_cast<std::size_t>(window->Tag())] = 0;
+  Action = caFree;
+}
+
+void TFormZembrio::FormKeyDown(TObject*, Word& Key, TShiftState Shift)
+{
+  // Only Ctrl is looked at; a disabled slot button opens its slot all the same.
+  if (Shift.Contains(ssCtrl) && Key >= 'A' && Key <= 'Z')
+    if (auto* button = Find<TBitBtn>(std::string("BB") + char(Key)))
+      BBAClick(button);
+  if (Shift.Contains(ssCtrl) && Key == VK_F10) {
+    std::unique_ptr<TFormLinkFile> settings(NewForm<TFormLinkFile>(this));
+    settings->ShowModal();
+  }
+}
+
+void TFormZembrio::FormResize(TObject*) { SBTileClick(nullptr); }
+
+void TFormZembrio::SB0Click(TObject*)
+{
+  if (SB0->Caption() == "Hide") {
+    SB0->SetCaption("Show");
+    GBGroup->Hide();
+  } else {
+    SB0->SetCaption("Hide");
+    GBGroup->Show();
+  }
+  SBTileClick(nullptr);
+}
+
+void TFormZembrio::BBAClick(TObject* Sender)
+{
+  const int slot = dynamic_cast<TComponent*>(Sender)->Tag();
+  const std::string name = WindowName(slot);
+  const TMetaClass* jobClass = GetClass(name);
+  if (!jobClass) {
+    ShowMessage("程式尚未建立！");
+    return;
+  }
+  if (FindComponent(name))
+    return;
+  auto* job = dynamic_cast<TForm*>(jobClass->Create(this));
+  assert(job && "a job window class makes forms");
+
+  TStringList lines;
+  lines.Add(name);
+  job->SetTag(slot);
+  FWindowHandles[static_cast<std::size_t>(slot)] = job->Handle();
+  job->SetName(name);
+  job->SetCaption(lines.Text());
+  job->OnClose = [this](TObject* S, TCloseAction& Action) { FormClose(S, Action); };
+  // Docking reports nothing; a window that could not be docked stays where it is.
+  ::SetParent(job->Handle(), GBSplitter->Handle());
+  if (auto* list = job->Find<TListBox>("ListBox0"))
+    list->Items()->Add(name);
+  job->Show();
+
+  SetSlotGlyph(OpenGlyph, Find<TSpeedButton>("SB" + name.substr(name.size() - 1)));
+  SBTileClick(nullptr);
+}
+
+void TFormZembrio::SBTileClick(TObject*) { TileWindows(GBSplitter->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr); }
+
+void TFormZembrio::SBRunClick(TObject*)
+{
+  for (int n = 1; n <= SlotCount; ++n) {
+    // Pending messages may open or close job windows: each slot is looked
+    // up anew after them.
+    Application->ProcessMessages();
+    if (FWindowHandles[static_cast<std::size_t>(n)] == 0)
+      continue;
+    TComponent* job = FindComponent(WindowName(n));
+    if (!job)
+      continue;
+    if (auto* timer = job->Find<TTimer>("Timer0"))
+      timer->SetEnabled(true);
+    if (auto* list = job->Find<TListBox>("ListBox0"))
+      if (auto* panel = job->Find<TControl>("Panel0"))
+        panel->SetCaption(list->Items()->Strings(0));
+  }
+}
+
+void TFormZembrio::SetSlotGlyph(int ImageIndex, TSpeedButton* Button)
+{
+  if (!Button)
+    return;
+  TBitmap glyph;
+  ImageList0->GetBitmap(ImageIndex, &glyph);
+  Button->SetGlyph(glyph);
+}
+
+}
