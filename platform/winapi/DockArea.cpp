@@ -5,6 +5,7 @@
 
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/WinControl.h"
+#include "platform/winapi/X11EmbedContainer.h"
 
 namespace winapi {
 
@@ -42,6 +43,11 @@ TDockArea::~TDockArea()
   for (const QPointer<QMdiSubWindow>& frame : FFrames)
     if (frame && frame->widget()) {
       QWidget* window = frame->widget();
+      // Another process's window goes back to the desktop with its container.
+      if (dynamic_cast<TX11EmbedContainer*>(window)) {
+        delete window;
+        continue;
+      }
       window->hide();
       window->setParent(nullptr, Qt::Window);
     }

@@ -16,7 +16,8 @@ namespace winapi {
 // frame; closing the frame is an ordinary close of what it holds, which
 // decides itself whether it goes. Taking the area down gives the docked
 // windows back as top-level windows before Qt would destroy them with it,
-// since their owners decide their life.
+// since their owners decide their life; another process's window goes back
+// to the desktop.
 class TDockArea : public QMdiArea {
 public:
   // The host's area, made on first use.

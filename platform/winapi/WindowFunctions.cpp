@@ -10,15 +10,25 @@
 #include "platform/rtl/Text.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/winapi/DockArea.h"
+#include "platform/winapi/X11Embed.h"
+#include "platform/winapi/X11Windows.h"
 
 namespace {
 QWidget* OwnWindow(HWND window) { return window ? QWidget::find(static_cast<WId>(window)) : nullptr; }
+// Our own window, or the container of another process's docked window.
+QWidget* OwnOrDockedWindow(HWND window)
+{
+  QWidget* own = OwnWindow(window);
+  return own ? own : winapi::ForeignWindowContainer(window);
+}
 }
 
 HWND SetParent(HWND child, HWND host)
 {
   QWidget* window = OwnWindow(child);
   QWidget* hostWidget = OwnWindow(host);
+  if (!window && hostWidget)
+    return winapi::DockForeignWindow(child, hostWidget);
   if (!window || !hostWidget)
     return 0;
   QWidget* previous = window->parentWidget();
@@ -70,7 +80,7 @@ WORD TileWindows(HWND parent, UINT how, const RECT* rect, UINT, const HWND*)
 
 BOOL ShowWindow(HWND window, int command)
 {
-  QWidget* widget = OwnWindow(window);
+  QWidget* widget = OwnOrDockedWindow(window);
   if (!widget)
     return 0;
   BOOL wasVisible = widget->isVisible();
@@ -100,7 +110,7 @@ HWND FindWindowA(const char*, const char* title)
     if (widget->isWindow() && !(widget->windowType() == Qt::ToolTip || widget->windowType() == Qt::Popup) &&
         SameText(vcl::FromQString(widget->windowTitle()), title))
       return static_cast<HWND>(widget->winId());
-  return 0;
+  return FindTopLevelWindowX11(title);
 }
 
 void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

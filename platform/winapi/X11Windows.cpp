@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // Every step sends all of its requests before it reads the first reply: one
@@ -23,10 +24,11 @@ struct FreeDeleter {
 template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Errors (a window that went away meanwhile) come back instead of a reply;
-// they only mean "nothing there".
-template <class T> Reply<T> Take(T* reply, xcb_generic_error_t* error)
+// they only mean "nothing there". The error is taken by reference: it is set
+// by the reply call in the same argument list, and argument order is open.
+template <class T> Reply<T> Take(T* reply, xcb_generic_error_t*& error)
 {
-  std::free(error);
+  std::free(std::exchange(error, nullptr));
   return Reply<T>(reply);
 }
 

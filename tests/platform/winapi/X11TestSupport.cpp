@@ -127,7 +127,7 @@ pid_t StartChild(const std::vector<std::string>& argv)
   return pid;
 }
 
-void UseOwnDisplayWithWindowManager()
+void UseOwnDisplay()
 {
   // Xvfb picks a free display number and writes it to the pipe once it is ready.
   int ready[2];
@@ -144,7 +144,17 @@ void UseOwnDisplayWithWindowManager()
   if (number.empty())
     throw std::runtime_error("the virtual display did not start");
   setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
+void UseOwnDisplayWithWindowManager()
+{
+  UseOwnDisplay();
   X11App();
+  StartWindowManager();
+}
+
+void StartWindowManager()
+{
   StartChild({"openbox", "--replace"});
   // Openbox names its check window after itself once it manages the screen.
   for (int i = 0; i < 200 && !FindTopLevelWindowX11("Openbox"); ++i)

@@ -29,7 +29,13 @@ public:
 // Starts a program as a direct child that dies with the test process.
 pid_t StartChild(const std::vector<std::string>& argv);
 
-// Points $DISPLAY at a fresh virtual display of this process's own with
-// openbox managing it, before the application is made: a window manager
-// started on the shared display would change what every other test sees.
+// Points $DISPLAY at a fresh virtual display of this process's own, before
+// the application is made: tests that move the pointer and the keyboard
+// focus must not meet other tests' windows.
+void UseOwnDisplay();
+// The same with openbox managing it: a window manager started on the shared
+// display would change what every other test sees.
 void UseOwnDisplayWithWindowManager();
+// Starts openbox on $DISPLAY, once an application exists there, and waits
+// until it manages the screen.
+void StartWindowManager();
