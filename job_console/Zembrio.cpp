@@ -34,13 +34,17 @@ void SetFont(TControl* control, const char* name, int pixels, TColor color, bool
   font->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
 }
 
+// The alignment comes first, so that the parent's align pass starts from the
+// design bounds.
 template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height)
+T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height,
+         TAlign align = alNone)
 {
   auto* control = new T(owner);
   control->SetName(name);
-  control->SetParent(parent);
+  control->SetAlign(align);
   control->SetBounds(left, top, width, height);
+  control->SetParent(parent);
   return control;
 }
 }
@@ -61,21 +65,18 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   ImageList0->AddXpm(glyphs::GreyBulb);
   ImageList0->AddXpm(glyphs::Door);
 
-  PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28);
-  PanelTop->SetAlign(alTop);
+  PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28, alTop);
   PanelTop->SetColor(clBlue);
   PanelTop->SetCaption("");
 
-  ToolBar1 = Place<TToolBar>(this, PanelTop, "ToolBar1", 1, 1, 40, 26);
-  ToolBar1->SetAlign(alLeft);
+  ToolBar1 = Place<TToolBar>(this, PanelTop, "ToolBar1", 1, 1, 40, 26, alLeft);
   ToolBar1->SetColor(clBackground);
   SB0 = Place<TSpeedButton>(this, ToolBar1, "SB0", 0, 2, 40, 23);
   SB0->SetCaption("Hide");
   SetFont(SB0, "Times New Roman", 16, clBlue, true);
   SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
 
-  ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 900, 1, 115, 26);
-  ToolBar3->SetAlign(alRight);
+  ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 900, 1, 115, 26, alRight);
   ToolBar3->SetColor(clRed);
   ToolBar3->SetImages(ImageList0);
   SBTile = Place<TSpeedButton>(this, ToolBar3, "SBTile", 0, 2, 40, 22);
@@ -94,8 +95,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   BBClose->SetKind(bkClose);
   BBClose->SetMargin(6);
 
-  ToolBar2 = Place<TToolBar>(this, PanelTop, "ToolBar2", 41, 1, 859, 26);
-  ToolBar2->SetAlign(alClient);
+  ToolBar2 = Place<TToolBar>(this, PanelTop, "ToolBar2", 41, 1, 859, 26, alClient);
   ToolBar2->SetColor(clPurple);
   ToolBar2->SetEnabled(false);
   ToolBar2->SetShowHint(true);
@@ -113,8 +113,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
     indicator->SetGlyph(bulbs);
   }
 
-  GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127);
-  GBGroup->SetAlign(alTop);
+  GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127, alTop);
   GBGroup->SetCaption("");
   for (int n = 1; n <= SlotCount; ++n) {
     const int column = (n - 1) % SlotsPerRow;
@@ -128,8 +127,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
     button->OnClick = [this](TObject* Sender) { BBAClick(Sender); };
   }
 
-  GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508);
-  GBSplitter->SetAlign(alClient);
+  GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508, alClient);
   GBSplitter->SetCaption("");
   GBSplitter->SetColor(clSkyBlue);
 
