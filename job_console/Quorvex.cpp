@@ -12,5 +12,7 @@ int main()
   Application->Initialize();
   Application->CreateForm(quorvex::FormZembrio);
   Application->Run();
+  // The forms go while the window system's own statics still exist.
+  Application->Shutdown();
   return 0;
 }
