@@ -114,7 +114,11 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
     // window manager would take it.
     shown = docked->isVisibleTo(docked->window());
     docked->GiveBack(false);
-    delete docked;
+    // The old frame goes with it now: its host may be tiled next.
+    if (frame)
+      delete frame;
+    else
+      delete docked;
   }
   const xcb_atom_t wmState = xcb::Atom(c, "WM_STATE");
   std::optional<Placement> placement = PlacementOf(c, window, wmState);
@@ -125,7 +129,11 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
 
   // Should our program die, the X server hands the window back to the desktop.
   xcb_change_save_set(c, XCB_SET_MODE_INSERT, window);
-  auto* container = new TX11EmbedContainer(window, TitleOf(c, window));
+  xcb_generic_error_t* error = nullptr;
+  auto geometry = xcb::Take(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error), error);
+  if (!geometry)
+    return 0;
+  auto* container = new TX11EmbedContainer(window, TitleOf(c, window), QSize(geometry->width, geometry->height));
   QMdiSubWindow* frame = TDockArea::Of(host)->Dock(container);
   xcb_flush(c);
   container->setVisible(shown.value_or(placement->Mapped));

@@ -20,17 +20,17 @@ std::map<xcb_window_t, TX11EmbedContainer*>& Containers()
 }
 }
 
-TX11EmbedContainer::TX11EmbedContainer(xcb_window_t window, const QString& title) : FWindow(window)
+TX11EmbedContainer::TX11EmbedContainer(xcb_window_t window, const QString& title, QSize size)
+    : FWindow(window), FSize(size)
 {
   setWindowTitle(title);
   QWindow* foreign = QWindow::fromWinId(window);
-  QSize size = foreign->geometry().size();
   FContainer = QWidget::createWindowContainer(foreign, this);
   FContainer->setFocusPolicy(Qt::NoFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FContainer);
-  resize(size);
+  resize(FSize);
   Containers()[window] = this;
   if (TX11EmbedWatcher* watcher = TX11EmbedWatcher::Instance())
     watcher->Watch(window);

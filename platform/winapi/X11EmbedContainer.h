@@ -18,7 +18,7 @@ namespace winapi {
 // would destroy it together with our own windows.
 class TX11EmbedContainer : public QWidget {
 public:
-  TX11EmbedContainer(xcb_window_t window, const QString& title);
+  TX11EmbedContainer(xcb_window_t window, const QString& title, QSize size);
   ~TX11EmbedContainer() override;
 
   // The container that holds window, or nullptr.
@@ -31,11 +31,15 @@ public:
   // shown when map is set; the container is empty afterwards.
   void GiveBack(bool map);
 
+  // The window's own size when it was docked.
+  QSize sizeHint() const override { return FSize; }
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
   xcb_window_t FWindow;
+  QSize FSize;
   QWidget* FContainer;
   bool FGivenBack = false;
 };

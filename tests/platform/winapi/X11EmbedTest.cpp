@@ -205,7 +205,6 @@ protected:
     return FindWindowA(nullptr, ("microsoft EXCEL - " + name).c_str());
   }
 
-
   QWidget* HostWidget() const { return vcl::WidgetOf(Host); }
 
   StartedPrograms Programs;
@@ -227,6 +226,7 @@ TEST_F(X11EMBED_SUITE, DockedBesideOurFormTiledMaximizedAndEachTakesItsOwnKeys)
   QMdiSubWindow* frame = FrameOf(viewer);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("MicroSoft Excel - Book.csv"));
+  EXPECT_EQ(frame->widget()->size(), QSize(640, 480)) << "docked at its own size";
   QMdiSubWindow* jobFrame = winapi::TDockArea::FrameOf(vcl::WidgetOf(Job));
 
   EXPECT_EQ(TileWindows(Host->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr), 2);
@@ -309,6 +309,30 @@ TEST_F(X11EMBED_SUITE, ADockedProgramThatExitsLeavesNoEmptyFrame)
     EXPECT_EQ(SetParent(viewer, Host->Handle()), 0u) << "a window that is gone docks nowhere";
     EXPECT_EQ(static_cast<QMdiArea*>(area)->subWindowList().size(), 1);
   }
+}
+
+TEST_F(X11EMBED_SUITE, MovesFromOneHostToAnotherWithoutPassingTheDesktop)
+{
+  std::unique_ptr<TForm> other(NewForm<TForm>(nullptr));
+  other->SetBounds(0, 0, 700, 500);
+  auto* otherHost = new TGroupBox(other.get());
+  otherHost->SetParent(other.get());
+  otherHost->SetAlign(alClient);
+  other->Show();
+  const HWND viewer = Launch("Book.csv");
+  ASSERT_NE(viewer, 0u);
+  SetParent(viewer, Host->Handle());
+  EXPECT_EQ(SetParent(viewer, otherHost->Handle()), Host->Handle()) << "the previous parent";
+  EXPECT_EQ(SetParent(viewer, otherHost->Handle()), otherHost->Handle()) << "already there";
+  QMdiSubWindow* frame = FrameOf(viewer);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->mdiArea(), winapi::TDockArea::Of(vcl::WidgetOf(otherHost)));
+  EXPECT_EQ(frame->widget()->size(), QSize(640, 480));
+  ASSERT_TRUE(Eventually([&] { return PlacementOf(viewer).Viewable; }));
+  Eventually([] { return false; }, 300);
+  EXPECT_FALSE(PlacementOf(viewer).AtRoot) << "no window manager took it meanwhile";
+  EXPECT_EQ(FindTopLevelWindowX11("MicroSoft Excel - Book.csv"), 0u);
+  EXPECT_TRUE(static_cast<QMdiArea*>(winapi::TDockArea::Of(HostWidget()))->subWindowList().empty());
 }
 
 TEST_F(X11EMBED_SUITE, TheDockedWindowGoesBackToTheDesktopWhenItsHostIsKilled)
