@@ -127,12 +127,12 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
   if (placement->Managed)
     Withdraw(c, window, *placement, wmState);
 
-  // Should our program die, the X server hands the window back to the desktop.
-  xcb_change_save_set(c, XCB_SET_MODE_INSERT, window);
   xcb_generic_error_t* error = nullptr;
   auto geometry = xcb::Take(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error), error);
   if (!geometry)
     return 0;
+  // Should our program die, the X server hands the window back to the desktop.
+  xcb_change_save_set(c, XCB_SET_MODE_INSERT, window);
   auto* container = new TX11EmbedContainer(window, TitleOf(c, window), QSize(geometry->width, geometry->height));
   QMdiSubWindow* frame = TDockArea::Of(host)->Dock(container);
   xcb_flush(c);
