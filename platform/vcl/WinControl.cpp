@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/vcl/Form.h"
@@ -15,6 +16,12 @@ namespace {
 // The key event that carries a character changed by OnKeyPress on to the
 // widget; our own key handling lets it pass.
 const QKeyEvent* ChangedKeyEvent = nullptr;
+// The key press handled last and the widget that handled it, until the loop
+// runs again. A handler that took the focus away (a modal window that came
+// and went) leaves no focus widget; the press that Qt then passes on to the
+// parents must not be handled there a second time.
+const QEvent* HandledKeyEvent = nullptr;
+QPointer<QWidget> HandledKeyTarget;
 }
 
 RTL_CLASS_IMPL(TWinControl, TControl)
@@ -176,7 +183,16 @@ bool TWinControl::WidgetEvent(QObject* target, QEvent* event)
     if (target != Widget() || (QApplication::focusWidget() && QApplication::focusWidget() != target) ||
         event == ChangedKeyEvent)
       return false;
-    return HandleKeyPress(event);
+    if (event == HandledKeyEvent && HandledKeyTarget && HandledKeyTarget != Widget() &&
+        Widget()->isAncestorOf(HandledKeyTarget))
+      return false;
+    if (QPointer<QWidget> handler = Widget(); !HandleKeyPress(event)) {
+      HandledKeyEvent = event;
+      HandledKeyTarget = handler;
+      QMetaObject::invokeMethod(qApp, [] { HandledKeyEvent = nullptr; }, Qt::QueuedConnection);
+      return false;
+    }
+    return true;
   default:
     return TControl::WidgetEvent(target, event);
   }

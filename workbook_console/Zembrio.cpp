@@ -1,0 +1,269 @@
+#include "workbook_console/Zembrio.h"
+
+#include <memory>
+
+#include "common/Glyphs.h"
+#include "common/SlotKey.h"
+#include "platform/registry/TRegistry.h"
+#include "platform/rtl/Files.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/winapi/Shell.h"
+#include "platform/winapi/WindowFunctions.h"
+#include "workbook_console/LinkFile.h"
+
+namespace ravulen {
+
+TFormZembrio* FormZembrio = nullptr;
+
+RTL_CLASS_IMPL(TFormZembrio, TForm)
+
+namespace {
+constexpr int OpenGlyph = 0;
+constexpr int IdleGlyph = 1;
+constexpr int SlotsPerRow = 13;
+constexpr int SlotButtonWidth = 78;
+constexpr int IndicatorWidth = 35;
+constexpr const char* WorkbookTitlePrefix = "MicroSoft Excel - ";
+// The workbook window that slot Z's focus step docks, whatever slot Z links.
+constexpr const char* SamplesTitle = "MicroSoft Excel - SAMPLES.XLS";
+
+void SetFont(TControl* control, const char* name, int height, TColor color, bool bold)
+{
+  TFont* font = control->Font();
+  font->SetName(name);
+  font->SetHeight(height);
+  font->SetColor(color);
+  font->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
+}
+
+template <class T>
+T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height)
+{
+  auto* control = new T(owner);
+  control->SetName(name);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
+std::string Letter(int Slot) { return std::string(1, SlotLetter(Slot)); }
+
+// The workbook path: the directory, a "\" unless the directory is empty or
+// ends in "\" or ":", and the bare name. An existing file's path comes back
+// unchanged.
+std::string JoinPath(const std::string& Dir, const std::string& Name)
+{
+  if (Dir.empty() || Dir.back() == '\\' || Dir.back() == ':')
+    return Dir + Name;
+  return Dir + "\\" + Name;
+}
+
+std::string LinkedFile(const std::string& RootKey, int Slot)
+{
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  return ReadSlotValue(reg, RootKey, Slot, "FileName");
+}
+}
+
+TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
+{
+  SetName("FormZembrio");
+  SetCaption("FormZembrio");
+  SetBounds(381, 105, 1024, 690);
+  SetPosition(poScreenCenter);
+  SetColor(clBtnFace);
+  SetFont(this, "MS Sans Serif", -11, clWindowText, false);
+  SetKeyPreview(true);
+
+  ImageList0 = new TImageList(this);
+  ImageList0->SetName("ImageList0");
+  ImageList0->AddXpm(glyphs::LitBulb);
+  ImageList0->AddXpm(glyphs::GreyBulb);
+  ImageList0->AddXpm(glyphs::Door);
+
+  PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28);
+  PanelTop->SetAlign(alTop);
+  PanelTop->SetColor(clBlue);
+  PanelTop->SetCaption("");
+
+  ToolBar1 = Place<TToolBar>(this, PanelTop, "ToolBar1", 1, 1, 40, 26);
+  ToolBar1->SetAlign(alLeft);
+  ToolBar1->SetColor(clBackground);
+  SB0 = Place<TSpeedButton>(this, ToolBar1, "SB0", 0, 2, 40, 23);
+  SB0->SetCaption("Hide");
+  SetFont(SB0, "Times New Roman", -16, clBlue, true);
+  SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
+
+  ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 952, 1, 63, 26);
+  ToolBar3->SetAlign(alRight);
+  ToolBar3->SetColor(clRed);
+  ToolBar3->SetImages(ImageList0);
+  SBSet = Place<TSpeedButton>(this, ToolBar3, "SBSet", 0, 2, 32, 22);
+  SBSet->SetCaption("Set");
+  SetFont(SBSet, "Times New Roman", -16, clWindowText, true);
+  SBSet->OnClick = [this](TObject* Sender) { SBSetClick(Sender); };
+  BBClose = Place<TBitBtn>(this, ToolBar3, "BBClose", 32, 2, 32, 22);
+  BBClose->SetKind(bkClose);
+  BBClose->SetMargin(5);
+  BBClose->SetTabOrder(0);
+
+  ToolBar2 = Place<TToolBar>(this, PanelTop, "ToolBar2", 41, 1, 911, 26);
+  ToolBar2->SetAlign(alClient);
+  ToolBar2->SetColor(clPurple);
+  ToolBar2->SetEnabled(false);
+  ToolBar2->SetShowHint(true);
+  ToolBar2->SetImages(ImageList0);
+  SetFont(ToolBar2, "Times New Roman", -16, clWindowText, false);
+  TBitmap bulbs;
+  bulbs.LoadFromXpm(glyphs::BulbPair);
+  for (int n = SlotCount; n >= 1; --n) {
+    auto* indicator = Place<TSpeedButton>(this, ToolBar2, "SB" + Letter(n), IndicatorWidth * (n - 1), 2,
+                                          IndicatorWidth, 22);
+    indicator->SetCaption(Letter(n));
+    SetFont(indicator, "Times New Roman", -16, clGreen, true);
+    indicator->SetMargin(0);
+    indicator->SetSpacing(2);
+    indicator->SetGlyph(bulbs);
+  }
+
+  GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127);
+  GBGroup->SetAlign(alTop);
+  GBGroup->SetCaption("");
+  for (int n = 1; n <= SlotCount; ++n) {
+    const int column = (n - 1) % SlotsPerRow;
+    const std::string name = "BB" + Letter(n);
+    auto* button = Place<TBitBtn>(this, GBGroup, name, column == 0 ? 1 : SlotButtonWidth * column,
+                                  n <= SlotsPerRow ? 8 : 68, SlotButtonWidth, 57);
+    button->SetCaption(name);
+    button->SetTag(n);
+    button->SetTabOrder(n - 1);
+    button->OnClick = [this](TObject* Sender) { BBAClick(Sender); };
+  }
+  Find<TBitBtn>("BBZ")->OnEnter = [this](TObject* Sender) { BBZEnter(Sender); };
+
+  GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508);
+  GBSplitter->SetAlign(alClient);
+  GBSplitter->SetCaption("");
+  GBSplitter->SetColor(clSkyBlue);
+
+  GBGroup->SetTabOrder(0);
+  PanelTop->SetTabOrder(1);
+  GBSplitter->SetTabOrder(2);
+  ToolBar1->SetTabOrder(0);
+  ToolBar3->SetTabOrder(2);
+
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+}
+
+void TFormZembrio::ShowSettings()
+{
+  std::unique_ptr<TFormLinkFile> settings(NewForm<TFormLinkFile>(this));
+  settings->ShowModal();
+}
+
+void TFormZembrio::FormCreate(TObject*)
+{
+  FRootKey = WorkbookConsoleRootKey;
+  FWindowPrefix = "TFormExcel";
+
+  // The titles are loaded whatever became of the first-start settings
+  // window; its error is reported afterwards, and then the indicators keep
+  // their design glyph.
+  std::exception_ptr settingsFailure;
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    try {
+      if (!reg.KeyExists(FRootKey))
+        ShowSettings();
+    } catch (...) {
+      settingsFailure = std::current_exception();
+    }
+    for (int n = 1; n <= SlotCount; ++n) {
+      const std::string title = ReadSlotValue(reg, FRootKey, n, "Title");
+      auto* button = Find<TBitBtn>("BB" + Letter(n));
+      button->SetCaption(title);
+      button->SetEnabled(!title.empty());
+      Find<TSpeedButton>("SB" + Letter(n))->SetHint(title);
+    }
+  }
+  if (settingsFailure)
+    std::rethrow_exception(settingsFailure);
+
+  TBitmap idle;
+  ImageList0->GetBitmap(IdleGlyph, &idle);
+  for (int i = 0; i < ToolBar2->ControlCount(); ++i)
+    if (auto* indicator = dynamic_cast<TSpeedButton*>(ToolBar2->Controls(i)))
+      indicator->SetGlyph(idle);
+}
+
+void TFormZembrio::FormKeyDown(TObject*, Word& Key, TShiftState Shift)
+{
+  // Only Ctrl is looked at; the key goes on to the focused control unchanged.
+  if (Shift.Contains(ssCtrl) && Key == VK_F10)
+    ShowSettings();
+}
+
+void TFormZembrio::SB0Click(TObject*)
+{
+  // The host area follows by its alignment; the docked windows keep their places.
+  if (SB0->Caption() == "Hide") {
+    SB0->SetCaption("Show");
+    GBGroup->Hide();
+  } else {
+    SB0->SetCaption("Hide");
+    GBGroup->Show();
+  }
+}
+
+void TFormZembrio::SBSetClick(TObject*) { TileWindows(GBSplitter->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr); }
+
+void TFormZembrio::BBAClick(TObject* Sender)
+{
+  const int slot = dynamic_cast<TComponent*>(Sender)->Tag();
+  const std::string linked = LinkedFile(FRootKey, slot);
+
+  std::string dir;
+  std::string name = linked;
+  if (FileExists(linked)) {
+    dir = ExtractFileDir(linked);
+    name = ExtractFileName(linked);
+  }
+  const std::string path = JoinPath(dir, name);
+  if (!FileExists(path)) {
+    ShowMessage(path + " not exists !");
+    return;
+  }
+  const std::string title = WorkbookTitlePrefix + name;
+  if (FindWindowA(nullptr, title.c_str()))
+    return;
+
+  // Lit before the launch, whatever its outcome; nothing turns it back.
+  ImageList0->GetBitmap(OpenGlyph, Find<TSpeedButton>("SB" + Letter(slot))->Glyph());
+  ShellExecuteA(Handle(), "open", name.c_str(), nullptr, dir.c_str(), SW_HIDE);
+  // A window that is not there yet stays where the program puts it.
+  ::SetParent(FindWindowA(nullptr, title.c_str()), GBSplitter->Handle());
+  SBSetClick(this);
+}
+
+void TFormZembrio::BBZEnter(TObject*)
+{
+  const std::string name = FWindowPrefix + "Z";
+  if (auto* blank = Find<TControl>(name)) {
+    blank->Show();
+    return;
+  }
+  // A plain form of its own name, hidden, without handlers, not docked.
+  NewForm<TForm>(this)->SetName(name);
+
+  const std::string linked = LinkedFile(FRootKey, SlotCount);
+  if (FileExists(linked))
+    ShellExecuteA(Handle(), "open", linked.c_str(), nullptr, nullptr, SW_HIDE);
+  const HWND samples = FindWindowA(nullptr, SamplesTitle);
+  ::SetParent(samples, GBSplitter->Handle());
+  ShowWindow(samples, SW_SHOWMAXIMIZED);
+}
+
+}
