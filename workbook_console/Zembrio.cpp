@@ -36,11 +36,16 @@ void SetFont(TControl* control, const char* name, int height, TColor color, bool
   font->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
 }
 
+// The alignment comes before the bounds: an aligned control keeps the size
+// that it is given across its alignment (a tool bar is aligned to the top
+// until told otherwise).
 template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height)
+T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height,
+         TAlign align = alNone)
 {
   auto* control = new T(owner);
   control->SetName(name);
+  control->SetAlign(align);
   control->SetParent(parent);
   control->SetBounds(left, top, width, height);
   return control;
@@ -82,21 +87,18 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   ImageList0->AddXpm(glyphs::GreyBulb);
   ImageList0->AddXpm(glyphs::Door);
 
-  PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28);
-  PanelTop->SetAlign(alTop);
+  PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28, alTop);
   PanelTop->SetColor(clBlue);
   PanelTop->SetCaption("");
 
-  ToolBar1 = Place<TToolBar>(this, PanelTop, "ToolBar1", 1, 1, 40, 26);
-  ToolBar1->SetAlign(alLeft);
+  ToolBar1 = Place<TToolBar>(this, PanelTop, "ToolBar1", 1, 1, 40, 26, alLeft);
   ToolBar1->SetColor(clBackground);
   SB0 = Place<TSpeedButton>(this, ToolBar1, "SB0", 0, 2, 40, 23);
   SB0->SetCaption("Hide");
   SetFont(SB0, "Times New Roman", -16, clBlue, true);
   SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
 
-  ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 952, 1, 63, 26);
-  ToolBar3->SetAlign(alRight);
+  ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 952, 1, 63, 26, alRight);
   ToolBar3->SetColor(clRed);
   ToolBar3->SetImages(ImageList0);
   SBSet = Place<TSpeedButton>(this, ToolBar3, "SBSet", 0, 2, 32, 22);
@@ -108,8 +110,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   BBClose->SetMargin(5);
   BBClose->SetTabOrder(0);
 
-  ToolBar2 = Place<TToolBar>(this, PanelTop, "ToolBar2", 41, 1, 911, 26);
-  ToolBar2->SetAlign(alClient);
+  ToolBar2 = Place<TToolBar>(this, PanelTop, "ToolBar2", 41, 1, 911, 26, alClient);
   ToolBar2->SetColor(clPurple);
   ToolBar2->SetEnabled(false);
   ToolBar2->SetShowHint(true);
@@ -127,8 +128,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
     indicator->SetGlyph(bulbs);
   }
 
-  GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127);
-  GBGroup->SetAlign(alTop);
+  GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127, alTop);
   GBGroup->SetCaption("");
   for (int n = 1; n <= SlotCount; ++n) {
     const int column = (n - 1) % SlotsPerRow;
@@ -142,8 +142,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   }
   Find<TBitBtn>("BBZ")->OnEnter = [this](TObject* Sender) { BBZEnter(Sender); };
 
-  GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508);
-  GBSplitter->SetAlign(alClient);
+  GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508, alClient);
   GBSplitter->SetCaption("");
   GBSplitter->SetColor(clSkyBlue);
 

@@ -133,6 +133,16 @@ TEST_F(Console, SlotButtonsAndIndicatorsAreLaidOutByLetter)
     EXPECT_EQ(button->Tag(), b.Letter - 64);
     EXPECT_EQ(button->TabOrder(), b.Letter - 65);
   }
+  // The top bar: Hide on the left, Set and Close on the right, the
+  // indicators in between.
+  console.Show();
+  EXPECT_EQ(console.PanelTop->Height(), 28);
+  EXPECT_EQ(console.ToolBar1->Width(), 40);
+  EXPECT_EQ(console.ToolBar3->Width(), 63);
+  EXPECT_EQ(console.ToolBar2->Left(), console.ToolBar1->Left() + 40);
+  EXPECT_EQ(console.ToolBar2->Left() + console.ToolBar2->Width(), console.ToolBar3->Left());
+  EXPECT_EQ(console.GBGroup->Top(), 28);
+  EXPECT_EQ(console.GBSplitter->Top(), 155);
   for (char letter : {'A', 'B', 'Z'}) {
     auto* indicator = console.Find<TSpeedButton>("SB"s + letter);
     EXPECT_EQ(indicator->Parent(), console.ToolBar2);

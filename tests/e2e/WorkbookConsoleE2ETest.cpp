@@ -1,0 +1,167 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "common/SlotKey.h"
+#include "platform/registry/TRegistry.h"
+#include "tests/platform/winapi/X11TestSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Output of a command line of the test tools (xdotool, xwininfo,
+// ImageMagick), its last line break dropped.
+std::string Output(const std::string& command)
+{
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+      out += buffer;
+    pclose(pipe);
+  }
+  while (!out.empty() && out.back() == '\n')
+    out.pop_back();
+  return out;
+}
+
+// The X window whose whole title is title, "" when there is none after wait.
+std::string WindowTitled(const std::string& title, std::chrono::milliseconds wait = 10s)
+{
+  const auto until = std::chrono::steady_clock::now() + wait;
+  std::string id;
+  while ((id = Output("xdotool search --name '^" + title + "$' 2>/dev/null | head -n 1")).empty() &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(100ms);
+  return id;
+}
+
+struct TGeometry {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// Where a window is on the screen.
+TGeometry GeometryOf(const std::string& window)
+{
+  TGeometry g;
+  const std::string shell = Output("xdotool getwindowgeometry --shell " + window + " | tr '\\n' ' '");
+  std::sscanf(shell.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.X, &g.Y, &g.Width, &g.Height);
+  return g;
+}
+
+// Whether the window's parent is the root window: a top-level window.
+bool TopLevel(const std::string& window)
+{
+  const std::string tree = Output("xwininfo -tree -id " + window);
+  auto idAfter = [&](const std::string& label) {
+    const auto at = tree.find(label);
+    return at == std::string::npos ? std::string() : tree.substr(at + label.size(), tree.find_first_of(" \n", at + label.size()) - at - label.size());
+  };
+  return idAfter("Root window id: ") == idAfter("Parent window id: ");
+}
+
+// The real Ravulen on a virtual display of the test's own, with two slots
+// linked to workbooks that the test writes; the viewers that its shell
+// starts end with the test.
+class WorkbookConsoleE2ETest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    UseOwnDisplay();
+    Books.push_back(Dir.Path() / "north.csv");
+    Books.push_back(Dir.Path() / "south.csv");
+    std::ofstream(Books[0]) << "Region,Sales\nNorth,120\nNorth-East,80\n";
+    std::ofstream(Books[1]) << "Region,Sales\nSouth,95\nSouth-West,60\n";
+    TRegistry reg;
+    for (int slot = 1; slot <= 2; ++slot) {
+      MakeSureOfSlotKey(reg, WorkbookConsoleRootKey, slot);
+      reg.WriteString("Title", slot == 1 ? "North" : "South");
+      // C: is the host root: the host path with backslashes is its Windows path.
+      std::string path = "C:" + Books[slot - 1].string();
+      for (char& c : path)
+        if (c == '/')
+          c = '\\';
+      reg.WriteString("FileName", path);
+      reg.CloseKey();
+    }
+    Program = fork();
+    ASSERT_GE(Program, 0);
+    if (Program == 0) {
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      execl(RAVULEN_PROGRAM, RAVULEN_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  void TearDown() override
+  {
+    if (Program > 0) {
+      kill(Program, SIGTERM);
+      waitpid(Program, nullptr, 0);
+    }
+  }
+  // A click at a point of the console's client area.
+  void ClickConsole(int x, int y)
+  {
+    Output("xdotool mousemove --window " + Console + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  }
+
+  StartedPrograms Viewers;
+  TempDir Dir;
+  std::vector<fs::path> Books;
+  pid_t Program = -1;
+  std::string Console;
+};
+
+TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooks)
+{
+  Console = WindowTitled("FormZembrio", 20s);
+  ASSERT_FALSE(Console.empty()) << "the console did not come up";
+  std::this_thread::sleep_for(500ms);
+
+  // Slot buttons A and B, the first two in the upper row of GBGroup.
+  ClickConsole(40, 64);
+  const std::string north = WindowTitled("MicroSoft Excel - north.csv");
+  // The console is busy until the window is docked.
+  for (int i = 0; i < 100 && !north.empty() && TopLevel(north); ++i)
+    std::this_thread::sleep_for(100ms);
+  ClickConsole(117, 64);
+  const std::string south = WindowTitled("MicroSoft Excel - south.csv");
+  ASSERT_FALSE(north.empty()) << "slot A's workbook did not open";
+  ASSERT_FALSE(south.empty()) << "slot B's workbook did not open";
+  std::this_thread::sleep_for(1s);
+
+  EXPECT_FALSE(TopLevel(north)) << "docked";
+  EXPECT_FALSE(TopLevel(south)) << "docked";
+  const TGeometry console = GeometryOf(Console);
+  const TGeometry left = GeometryOf(north);
+  const TGeometry right = GeometryOf(south);
+  // Side by side below the slot buttons, each about half the host area.
+  EXPECT_LT(left.X + left.Width, right.X + 1);
+  EXPECT_GT(left.Y, console.Y + 155);
+  EXPECT_EQ(left.Y, right.Y);
+  EXPECT_GT(left.Width, console.Width / 2 - 40);
+  EXPECT_GT(right.Width, console.Width / 2 - 40);
+  EXPECT_LE(right.X + right.Width, console.X + console.Width);
+  EXPECT_LE(left.Y + left.Height, console.Y + console.Height);
+
+  Output("import -window " + Console + " " SCREENSHOT_DIR "/ravulen-console.png");
+  EXPECT_EQ(waitpid(Program, nullptr, WNOHANG), 0) << "the program ended";
+}
+
+}
