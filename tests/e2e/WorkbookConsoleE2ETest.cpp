@@ -1,12 +1,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -128,7 +130,7 @@ protected:
   std::string Console;
 };
 
-TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooks)
+TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooksAndADockedOneOpensAgain)
 {
   Console = WindowTitled("FormZembrio", 20s);
   ASSERT_FALSE(Console.empty()) << "the console did not come up";
@@ -161,6 +163,25 @@ TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooks)
   EXPECT_LE(left.Y + left.Height, console.Y + console.Height);
 
   Output("import -window " + Console + " " SCREENSHOT_DIR "/ravulen-console.png");
+
+  // A docked window is no top-level window: slot A's button opens its
+  // workbook again, in a second viewer whose window is docked too.
+  ClickConsole(40, 64);
+  std::string windows;
+  for (int i = 0; i < 100; ++i) {
+    windows = Output("xdotool search --name '^MicroSoft Excel - north.csv$' 2>/dev/null | tr '\\n' ' '");
+    if (std::count(windows.begin(), windows.end(), ' ') == 2)
+      break;
+    std::this_thread::sleep_for(100ms);
+  }
+  std::istringstream ids(windows);
+  int docked = 0;
+  for (std::string id; ids >> id;) {
+    for (int i = 0; i < 50 && TopLevel(id); ++i)
+      std::this_thread::sleep_for(100ms);
+    docked += TopLevel(id) ? 0 : 1;
+  }
+  EXPECT_EQ(docked, 2) << windows;
   EXPECT_EQ(waitpid(Program, nullptr, WNOHANG), 0) << "the program ended";
 }
 
