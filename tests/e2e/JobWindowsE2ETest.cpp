@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -99,16 +100,13 @@ TEST_F(JobWindowsE2ETest, ThreeSlotsOpenedWithCtrlLettersRunTheirJobsOnScreen)
   std::this_thread::sleep_for(300ms);
 
   // An opened job window takes the focus; a click on the open slot A's
-  // button (which changes nothing) gives it back to the console.
-  Key("ctrl+a");
-  ClickConsole(40, 64);
-  Key("ctrl+b");
-  ClickConsole(40, 64);
-  Key("ctrl+c");
-  std::string windows[3];
-  for (int i = 0; i < 3; ++i) {
-    windows[i] = WindowTitled(std::string("TFormVesk") + char('A' + i));
-    EXPECT_FALSE(windows[i].empty()) << "no window of slot " << char('A' + i);
+  // button (which changes nothing) gives it back to the console. Each window
+  // is awaited before the next key: under load the program is slow to open one.
+  for (char letter : {'a', 'b', 'c'}) {
+    Key(std::string("ctrl+") + letter);
+    const std::string title = std::string("TFormVesk") + char(std::toupper(letter));
+    ASSERT_FALSE(WindowTitled(title, 30s).empty()) << "no window of slot " << char(std::toupper(letter));
+    ClickConsole(40, 64);
   }
   EXPECT_TRUE(WindowTitled("TFormVeskD", 500ms).empty());
 
