@@ -13,6 +13,7 @@
 
 #include "common/SlotKey.h"
 #include "platform/registry/TRegistry.h"
+#include "tests/platform/winapi/X11TestSupport.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ class JobWindowsE2ETest : public testing::Test {
 protected:
   void SetUp() override
   {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the virtual display of the test command";
+    // Keys go to the window that has the X focus: other tests' windows on a
+    // shared display would take it.
+    UseOwnDisplay();
     TRegistry reg;
     for (int slot = 1; slot <= SlotCount; ++slot) {
       MakeSureOfSlotKey(reg, JobConsoleRootKey, slot);
