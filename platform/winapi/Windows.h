@@ -50,4 +50,3 @@ constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_F1 = 0x70;
 constexpr WORD VK_F4 = 0x73;
 constexpr WORD VK_F10 = 0x79;
-constexpr WORD VK_F12 = 0x7B;
