@@ -9,7 +9,7 @@
 
 #include "platform/winapi/DockArea.h"
 #include "platform/winapi/X11EmbedContainer.h"
-#include "platform/winapi/X11EmbedXcb.h"
+#include "platform/winapi/X11Xcb.h"
 
 namespace winapi {
 

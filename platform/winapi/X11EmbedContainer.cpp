@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "platform/winapi/X11EmbedWatcher.h"
-#include "platform/winapi/X11EmbedXcb.h"
+#include "platform/winapi/X11Xcb.h"
 
 namespace winapi {
 

@@ -7,7 +7,7 @@
 #include <QWindow>
 
 #include "platform/winapi/X11EmbedContainer.h"
-#include "platform/winapi/X11EmbedXcb.h"
+#include "platform/winapi/X11Xcb.h"
 
 namespace winapi {
 

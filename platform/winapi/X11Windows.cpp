@@ -1,36 +1,21 @@
 #include "platform/winapi/X11Windows.h"
 
-#include <QGuiApplication>
 #include <QString>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <unordered_set>
-#include <utility>
 #include <vector>
+
+#include "platform/winapi/X11Xcb.h"
 
 // Every step sends all of its requests before it reads the first reply: one
 // round trip per step instead of one per window.
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-// Errors (a window that went away meanwhile) come back instead of a reply;
-// they only mean "nothing there". The error is taken by reference: it is set
-// by the reply call in the same argument list, and argument order is open.
-template <class T> Reply<T> Take(T* reply, xcb_generic_error_t*& error)
-{
-  std::free(std::exchange(error, nullptr));
-  return Reply<T>(reply);
-}
+using winapi::xcb::Reply;
+using winapi::xcb::Take;
 
 Reply<xcb_get_property_reply_t> PropertyReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
 {
@@ -146,10 +131,9 @@ struct Screen {
 
 HWND FindTopLevelWindowX11(const std::string& title)
 {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection())
+  xcb_connection_t* c = winapi::xcb::QtConnection();
+  if (!c)
     return 0;
-  xcb_connection_t* c = x11->connection();
   const QString wanted = QString::fromUtf8(title);
   const uint32_t titleLongs = std::max<uint32_t>(1024, uint32_t(title.size()));
   const auto atoms = InternAtoms(c);

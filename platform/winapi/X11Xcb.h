@@ -1,7 +1,7 @@
 #pragma once
 
-// Small xcb helpers shared by the docking of other processes' windows, for
-// platform code only.
+// Small xcb helpers of the window functions on X11 (finding and docking other
+// processes' windows), for platform code only.
 
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +19,8 @@ struct FreeDeleter {
 };
 template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
-// An error (a window that went away meanwhile) comes back as no reply. The
-// error is taken by reference: it is set by the reply call in the same
+// An error (a window that went away meanwhile) comes back as no reply: it
+// only means "nothing there". The error is taken by reference: it is set by the reply call in the same
 // argument list, and argument order is open.
 template <class T> Reply<T> Take(T* reply, xcb_generic_error_t*& error)
 {
