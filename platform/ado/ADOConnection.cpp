@@ -2,8 +2,7 @@
 
 #include <cassert>
 
-#include "platform/ado/ADOCommand.h"
-#include "platform/ado/ADODataSet.h"
+#include "platform/ado/ADOBoundComponent.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/OdbcLink.h"
 #include "platform/rtl/Exception.h"
@@ -15,10 +14,8 @@ TADOConnection::TADOConnection(TComponent* AOwner) : TComponent(AOwner) {}
 
 TADOConnection::~TADOConnection()
 {
-  for (TADODataSet* d : FDataSets)
-    d->FConnection = nullptr;
-  for (TADOCommand* c : FCommands)
-    c->FConnection = nullptr;
+  for (TADOBoundComponent* b : FBound)
+    b->FConnection = nullptr;
 }
 
 void TADOConnection::SetConnectionString(const std::string& value)

@@ -6,8 +6,7 @@
 
 #include "platform/rtl/Component.h"
 
-class TADOCommand;
-class TADODataSet;
+class TADOBoundComponent;
 class TOdbcLink;
 
 // A database connection taking an OLE DB connection string. The provider
@@ -49,15 +48,13 @@ public:
   void Close() { SetConnected(false); }
 
 private:
-  friend class TADODataSet;
-  friend class TADOCommand;
+  friend class TADOBoundComponent;
 
   std::string FConnectionString;
   std::string FProvider = "MSDASQL.1";
   bool FLoginPrompt = true;
   int FConnectionTimeout = 10;
   std::unique_ptr<TOdbcLink> FLink;
-  // Those bound to this connection, told when it goes.
-  std::vector<TADODataSet*> FDataSets;
-  std::vector<TADOCommand*> FCommands;
+  // The data sets and commands bound to this connection, told when it goes.
+  std::vector<TADOBoundComponent*> FBound;
 };
