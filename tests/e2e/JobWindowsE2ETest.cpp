@@ -1,50 +1,17 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cctype>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "common/SlotKey.h"
-#include "platform/registry/TRegistry.h"
+#include "tests/e2e/E2ESupport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Output of a shell command line of test tools (xdotool, ImageMagick), its
-// last line break dropped.
-std::string Output(const std::string& command)
-{
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-      out += buffer;
-    pclose(pipe);
-  }
-  while (!out.empty() && out.back() == '\n')
-    out.pop_back();
-  return out;
-}
-
-// The X window whose whole title is title, "" when there is none after wait.
-std::string WindowTitled(const std::string& title, std::chrono::milliseconds wait = 10s)
-{
-  auto until = std::chrono::steady_clock::now() + wait;
-  std::string id;
-  while ((id = Output("xdotool search --name '^" + title + "$' 2>/dev/null | head -n 1")).empty() &&
-         std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(100ms);
-  return id;
-}
 
 // A hash of the pixels of a screenshot.
 std::string PixelHash(const std::string& shot) { return Output("convert " + shot + " -format '%#' info:"); }
@@ -58,31 +25,14 @@ protected:
     // Keys go to the window that has the X focus: other tests' windows on a
     // shared display would take it.
     UseOwnDisplay();
-    TRegistry reg;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-      MakeSureOfSlotKey(reg, JobConsoleRootKey, slot);
-      reg.WriteString("Title", std::string("Function ") + SlotLetter(slot));
-      reg.CloseKey();
-    }
-    Program = fork();
-    ASSERT_GE(Program, 0);
-    if (Program == 0) {
-      setenv("QT_QPA_PLATFORM", "xcb", 1);
-      execl(QUORVEX_PROGRAM, QUORVEX_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  void TearDown() override
-  {
-    if (Program > 0) {
-      kill(Program, SIGTERM);
-      waitpid(Program, nullptr, 0);
-    }
+    for (int slot = 1; slot <= SlotCount; ++slot)
+      SetSlotValues(JobConsoleRootKey, slot, {{"Title", std::string("Function ") + SlotLetter(slot)}});
+    ASSERT_TRUE(Program.Start(QUORVEX_PROGRAM));
   }
   // A click at a point of the console's client area.
   void ClickConsole(int x, int y)
   {
-    Output("xdotool mousemove --window " + Console + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    ClickAt(Console, x, y);
     std::this_thread::sleep_for(300ms);
   }
   void Key(const std::string& keys)
@@ -91,7 +41,7 @@ protected:
     std::this_thread::sleep_for(500ms);
   }
 
-  pid_t Program = -1;
+  RunningProgram Program;
   std::string Console;
 };
 
@@ -124,7 +74,7 @@ TEST_F(JobWindowsE2ETest, ThreeSlotsOpenedWithCtrlLettersRunTheirJobsOnScreen)
   EXPECT_NE(PixelHash(before), PixelHash(after)) << "Run changed nothing on the screen";
   for (int i = 0; i < 3; ++i)
     EXPECT_FALSE(WindowTitled(std::string("TFormVesk") + char('A' + i), 500ms).empty());
-  EXPECT_EQ(waitpid(Program, nullptr, WNOHANG), 0) << "the program ended";
+  EXPECT_TRUE(Program.Running()) << "the program ended";
 }
 
 }

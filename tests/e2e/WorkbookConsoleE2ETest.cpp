@@ -1,11 +1,6 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/SlotKey.h"
-#include "platform/registry/TRegistry.h"
+#include "tests/e2e/E2ESupport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -23,33 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Output of a command line of the test tools (xdotool, xwininfo,
-// ImageMagick), its last line break dropped.
-std::string Output(const std::string& command)
-{
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-      out += buffer;
-    pclose(pipe);
-  }
-  while (!out.empty() && out.back() == '\n')
-    out.pop_back();
-  return out;
-}
-
-// The X window whose whole title is title, "" when there is none after wait.
-std::string WindowTitled(const std::string& title, std::chrono::milliseconds wait = 10s)
-{
-  const auto until = std::chrono::steady_clock::now() + wait;
-  std::string id;
-  while ((id = Output("xdotool search --name '^" + title + "$' 2>/dev/null | head -n 1")).empty() &&
-         std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(100ms);
-  return id;
-}
 
 struct TGeometry {
   int X = 0;
@@ -90,43 +58,23 @@ protected:
     Books.push_back(Dir.Path() / "south.csv");
     std::ofstream(Books[0]) << "Region,Sales\nNorth,120\nNorth-East,80\n";
     std::ofstream(Books[1]) << "Region,Sales\nSouth,95\nSouth-West,60\n";
-    TRegistry reg;
     for (int slot = 1; slot <= 2; ++slot) {
-      MakeSureOfSlotKey(reg, WorkbookConsoleRootKey, slot);
-      reg.WriteString("Title", slot == 1 ? "North" : "South");
       // C: is the host root: the host path with backslashes is its Windows path.
       std::string path = "C:" + Books[slot - 1].string();
       for (char& c : path)
         if (c == '/')
           c = '\\';
-      reg.WriteString("FileName", path);
-      reg.CloseKey();
+      SetSlotValues(WorkbookConsoleRootKey, slot, {{"Title", slot == 1 ? "North" : "South"}, {"FileName", path}});
     }
-    Program = fork();
-    ASSERT_GE(Program, 0);
-    if (Program == 0) {
-      setenv("QT_QPA_PLATFORM", "xcb", 1);
-      execl(RAVULEN_PROGRAM, RAVULEN_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  void TearDown() override
-  {
-    if (Program > 0) {
-      kill(Program, SIGTERM);
-      waitpid(Program, nullptr, 0);
-    }
+    ASSERT_TRUE(Program.Start(RAVULEN_PROGRAM));
   }
   // A click at a point of the console's client area.
-  void ClickConsole(int x, int y)
-  {
-    Output("xdotool mousemove --window " + Console + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-  }
+  void ClickConsole(int x, int y) { ClickAt(Console, x, y); }
 
   StartedPrograms Viewers;
   TempDir Dir;
   std::vector<fs::path> Books;
-  pid_t Program = -1;
+  RunningProgram Program;
   std::string Console;
 };
 
@@ -182,7 +130,7 @@ TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooksAndADocked
     docked += TopLevel(id) ? 0 : 1;
   }
   EXPECT_EQ(docked, 2) << windows;
-  EXPECT_EQ(waitpid(Program, nullptr, WNOHANG), 0) << "the program ended";
+  EXPECT_TRUE(Program.Running()) << "the program ended";
 }
 
 }
