@@ -59,3 +59,11 @@ void WriteSlot(TRegistry& Reg, const std::string& RootName, int Slot, const std:
   Reg.WriteString("Title", Title);
   Reg.WriteString("FileName", FileName);
 }
+
+void SaveRootKey(const std::string& RootName, const std::string& FileName)
+{
+  TRegistry reg(KEY_ALL_ACCESS);
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  reg.OpenKeyReadOnly(RootName);
+  reg.SaveKey("\\" + RootName, FileName);
+}

@@ -48,3 +48,9 @@ std::string ReadSlotValue(TRegistry& Reg, const std::string& RootName, int Slot,
 // key that cannot be opened raises "Failed to set data for 'Title'".
 void WriteSlot(TRegistry& Reg, const std::string& RootName, int Slot, const std::string& Title,
                const std::string& FileName);
+
+// Save Key: the root key, named from HKEY_CURRENT_USER, with all its slot keys
+// and values, into FileName in the registry's own key-save format. Refused
+// without the backup privilege or onto an existing file; the outcome is not
+// reported.
+void SaveRootKey(const std::string& RootName, const std::string& FileName);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/SettingsRows.h"
 #include "platform/vcl/BitBtn.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Form.h"
@@ -38,9 +39,7 @@ public:
 
 private:
   std::string FRootKey;
-  // A save at close has failed once: the next close reports a failure and
-  // closes all the same, so that the window can always be closed.
-  bool FSaveFailed = false;
+  TSettingsRows FRows;
 };
 
 }

@@ -3,10 +3,10 @@
 #include <cassert>
 #include <memory>
 
-#include "common/Glyphs.h"
+#include "common/FormLayout.h"
+#include "common/SlotConsole.h"
 #include "common/SlotKey.h"
 #include "job_console/LinkFile.h"
-#include "platform/registry/TRegistry.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -20,35 +20,6 @@ TFormZembrio* FormZembrio = nullptr;
 
 RTL_CLASS_IMPL(TFormZembrio, TForm)
 
-namespace {
-constexpr int SlotsPerRow = 13;
-constexpr int OpenGlyph = 0;
-constexpr int IdleGlyph = 1;
-
-void SetFont(TControl* control, const char* name, int pixels, TColor color, bool bold)
-{
-  TFont* font = control->Font();
-  font->SetName(name);
-  font->SetHeight(-pixels);
-  font->SetColor(color);
-  font->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
-}
-
-// The alignment comes first, so that the parent's align pass starts from the
-// design bounds.
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height,
-         TAlign align = alNone)
-{
-  auto* control = new T(owner);
-  control->SetName(name);
-  control->SetAlign(align);
-  control->SetBounds(left, top, width, height);
-  control->SetParent(parent);
-  return control;
-}
-}
-
 TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
 {
   SetName("FormZembrio");
@@ -59,11 +30,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   SetFont(this, "MS Sans Serif", 11, clWindowText, false);
   SetKeyPreview(true);
 
-  ImageList0 = new TImageList(this);
-  ImageList0->SetName("ImageList0");
-  ImageList0->AddXpm(glyphs::LitBulb);
-  ImageList0->AddXpm(glyphs::GreyBulb);
-  ImageList0->AddXpm(glyphs::Door);
+  ImageList0 = MakeSlotImages(this);
 
   PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28, alTop);
   PanelTop->SetColor(clBlue);
@@ -101,31 +68,12 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   ToolBar2->SetShowHint(true);
   ToolBar2->SetImages(ImageList0);
   SetFont(ToolBar2, "Times New Roman", 16, clWindowText, false);
-  TBitmap bulbs;
-  bulbs.LoadFromXpm(glyphs::BulbPair);
-  for (int n = 1; n <= SlotCount; ++n) {
-    const std::string letter(1, SlotLetter(n));
-    auto* indicator = Place<TSpeedButton>(this, ToolBar2, "SB" + letter, 33 * (n - 1), 2, 33, 22);
-    indicator->SetCaption(letter);
-    SetFont(indicator, "Times New Roman", 13, clGreen, true);
-    indicator->SetMargin(0);
-    indicator->SetSpacing(0);
-    indicator->SetGlyph(bulbs);
-  }
+  for (int n = 1; n <= SlotCount; ++n)
+    PlaceSlotIndicator(this, ToolBar2, n, {.Width = 33, .FontPixels = 13, .Spacing = 0});
 
   GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127, alTop);
   GBGroup->SetCaption("");
-  for (int n = 1; n <= SlotCount; ++n) {
-    const int column = (n - 1) % SlotsPerRow;
-    const int left = column == 0 ? 1 : 78 * column;
-    const int top = n <= SlotsPerRow ? 8 : 68;
-    const std::string name = std::string("BB") + SlotLetter(n);
-    auto* button = Place<TBitBtn>(this, GBGroup, name, left, top, 78, 57);
-    button->SetCaption(name);
-    button->SetTag(n);
-    button->SetTabOrder(n - 1);
-    button->OnClick = [this](TObject* Sender) { BBAClick(Sender); };
-  }
+  PlaceSlotButtons(this, GBGroup, [this](TObject* Sender) { BBAClick(Sender); });
 
   GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508, alClient);
   GBSplitter->SetCaption("");
@@ -150,35 +98,16 @@ void TFormZembrio::FormCreate(TObject*)
   FWindowPrefix = "TFormVesk";
   FWindowHandles.fill(0);
 
-  TRegistry reg;
-  reg.SetRootKey(HKEY_CURRENT_USER);
-  // The titles are loaded whatever became of the first-start settings
-  // window; its error is reported afterwards, and then the indicators keep
-  // their design glyphs.
-  std::exception_ptr settingsFailure;
-  try {
-    if (!reg.KeyExists(FRootKey)) {
-      std::unique_ptr<TFormLinkFile> settings(NewForm<TFormLinkFile>(this));
-      settings->ShowModal();
-    }
-  } catch (...) {
-    settingsFailure = std::current_exception();
-  }
-  for (int n = 1; n <= SlotCount; ++n) {
-    const std::string letter(1, SlotLetter(n));
-    const std::string title = ReadSlotValue(reg, FRootKey, n, "Title");
-    if (auto* button = Find<TBitBtn>("BB" + letter)) {
-      button->SetCaption(title);
-      button->SetEnabled(!title.empty());
-    }
-    if (auto* indicator = Find<TSpeedButton>("SB" + letter))
-      indicator->SetHint(title);
-  }
-  if (settingsFailure)
-    std::rethrow_exception(settingsFailure);
-  for (int i = 0; i < ToolBar2->ControlCount(); ++i)
-    if (auto* indicator = dynamic_cast<TSpeedButton*>(ToolBar2->Controls(i)))
-      SetSlotGlyph(IdleGlyph, indicator);
+  LoadSlotTitles(this, FRootKey, [this] { ShowSettings(); });
+  // An error of the first-start settings window ends the handler above: then
+  // the indicators keep their design glyphs.
+  SetIndicatorGlyphs(ToolBar2, ImageList0, IdleGlyph);
+}
+
+void TFormZembrio::ShowSettings()
+{
+  std::unique_ptr<TFormLinkFile> settings(NewForm<TFormLinkFile>(this));
+  settings->ShowModal();
 }
 
 void TFormZembrio::FormShow(TObject*) {}
@@ -201,10 +130,8 @@ void TFormZembrio::FormKeyDown(TObject*, Word& Key, TShiftState Shift)
   if (Shift.Contains(ssCtrl) && Key >= 'A' && Key <= 'Z')
     if (auto* button = Find<TBitBtn>(std::string("BB") + char(Key)))
       BBAClick(button);
-  if (Shift.Contains(ssCtrl) && Key == VK_F10) {
-    std::unique_ptr<TFormLinkFile> settings(NewForm<TFormLinkFile>(this));
-    settings->ShowModal();
-  }
+  if (Shift.Contains(ssCtrl) && Key == VK_F10)
+    ShowSettings();
 }
 
 void TFormZembrio::FormResize(TObject*) { SBTileClick(nullptr); }

@@ -51,6 +51,7 @@ public:
   HWND WindowHandle(int Slot) const { return FWindowHandles.at(static_cast<std::size_t>(Slot)); }
 
 private:
+  void ShowSettings();
   void SetSlotGlyph(int ImageIndex, TSpeedButton* Button);
   std::string WindowName(int Slot) const;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <string>
 
+#include "common/SettingsRows.h"
 #include "platform/vcl/BitBtn.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Form.h"
@@ -38,18 +38,8 @@ public:
   void Button1Click(TObject* Sender);
 
 private:
-  // What the row's controls hold is what the slot key holds: read from it, or
-  // written into it at the first start. Indexed by slot number.
-  struct TRowState {
-    bool Title = false;
-    bool FileName = false;
-  };
-
   std::string FRootKey;
-  std::array<TRowState, 27> FLoaded{};
-  // A save at close has failed: a further close reports its failure and
-  // closes all the same.
-  bool FSaveFailed = false;
+  TSettingsRows FRows;
 };
 
 }

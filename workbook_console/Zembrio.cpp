@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "common/Glyphs.h"
+#include "common/FormLayout.h"
+#include "common/SlotConsole.h"
 #include "common/SlotKey.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/rtl/Files.h"
@@ -18,38 +19,9 @@ TFormZembrio* FormZembrio = nullptr;
 RTL_CLASS_IMPL(TFormZembrio, TForm)
 
 namespace {
-constexpr int OpenGlyph = 0;
-constexpr int IdleGlyph = 1;
-constexpr int SlotsPerRow = 13;
-constexpr int SlotButtonWidth = 78;
-constexpr int IndicatorWidth = 35;
 constexpr const char* WorkbookTitlePrefix = "MicroSoft Excel - ";
 // The workbook window that slot Z's focus step docks, whatever slot Z links.
 constexpr const char* SamplesTitle = "MicroSoft Excel - SAMPLES.XLS";
-
-void SetFont(TControl* control, const char* name, int height, TColor color, bool bold)
-{
-  TFont* font = control->Font();
-  font->SetName(name);
-  font->SetHeight(height);
-  font->SetColor(color);
-  font->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
-}
-
-// The alignment comes before the bounds: an aligned control keeps the size
-// that it is given across its alignment (a tool bar is aligned to the top
-// until told otherwise).
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width, int height,
-         TAlign align = alNone)
-{
-  auto* control = new T(owner);
-  control->SetName(name);
-  control->SetAlign(align);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
 
 std::string Letter(int Slot) { return std::string(1, SlotLetter(Slot)); }
 
@@ -78,14 +50,10 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   SetBounds(381, 105, 1024, 690);
   SetPosition(poScreenCenter);
   SetColor(clBtnFace);
-  SetFont(this, "MS Sans Serif", -11, clWindowText, false);
+  SetFont(this, "MS Sans Serif", 11, clWindowText, false);
   SetKeyPreview(true);
 
-  ImageList0 = new TImageList(this);
-  ImageList0->SetName("ImageList0");
-  ImageList0->AddXpm(glyphs::LitBulb);
-  ImageList0->AddXpm(glyphs::GreyBulb);
-  ImageList0->AddXpm(glyphs::Door);
+  ImageList0 = MakeSlotImages(this);
 
   PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28, alTop);
   PanelTop->SetColor(clBlue);
@@ -95,7 +63,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   ToolBar1->SetColor(clBackground);
   SB0 = Place<TSpeedButton>(this, ToolBar1, "SB0", 0, 2, 40, 23);
   SB0->SetCaption("Hide");
-  SetFont(SB0, "Times New Roman", -16, clBlue, true);
+  SetFont(SB0, "Times New Roman", 16, clBlue, true);
   SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
 
   ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 952, 1, 63, 26, alRight);
@@ -103,7 +71,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   ToolBar3->SetImages(ImageList0);
   SBSet = Place<TSpeedButton>(this, ToolBar3, "SBSet", 0, 2, 32, 22);
   SBSet->SetCaption("Set");
-  SetFont(SBSet, "Times New Roman", -16, clWindowText, true);
+  SetFont(SBSet, "Times New Roman", 16, clWindowText, true);
   SBSet->OnClick = [this](TObject* Sender) { SBSetClick(Sender); };
   BBClose = Place<TBitBtn>(this, ToolBar3, "BBClose", 32, 2, 32, 22);
   BBClose->SetKind(bkClose);
@@ -115,31 +83,14 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   ToolBar2->SetEnabled(false);
   ToolBar2->SetShowHint(true);
   ToolBar2->SetImages(ImageList0);
-  SetFont(ToolBar2, "Times New Roman", -16, clWindowText, false);
-  TBitmap bulbs;
-  bulbs.LoadFromXpm(glyphs::BulbPair);
-  for (int n = SlotCount; n >= 1; --n) {
-    auto* indicator = Place<TSpeedButton>(this, ToolBar2, "SB" + Letter(n), IndicatorWidth * (n - 1), 2,
-                                          IndicatorWidth, 22);
-    indicator->SetCaption(Letter(n));
-    SetFont(indicator, "Times New Roman", -16, clGreen, true);
-    indicator->SetMargin(0);
-    indicator->SetSpacing(2);
-    indicator->SetGlyph(bulbs);
-  }
+  SetFont(ToolBar2, "Times New Roman", 16, clWindowText, false);
+  // Made from Z down to A, as designed.
+  for (int n = SlotCount; n >= 1; --n)
+    PlaceSlotIndicator(this, ToolBar2, n, {.Width = 35, .FontPixels = 16, .Spacing = 2});
 
   GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127, alTop);
   GBGroup->SetCaption("");
-  for (int n = 1; n <= SlotCount; ++n) {
-    const int column = (n - 1) % SlotsPerRow;
-    const std::string name = "BB" + Letter(n);
-    auto* button = Place<TBitBtn>(this, GBGroup, name, column == 0 ? 1 : SlotButtonWidth * column,
-                                  n <= SlotsPerRow ? 8 : 68, SlotButtonWidth, 57);
-    button->SetCaption(name);
-    button->SetTag(n);
-    button->SetTabOrder(n - 1);
-    button->OnClick = [this](TObject* Sender) { BBAClick(Sender); };
-  }
+  PlaceSlotButtons(this, GBGroup, [this](TObject* Sender) { BBAClick(Sender); });
   Find<TBitBtn>("BBZ")->OnEnter = [this](TObject* Sender) { BBZEnter(Sender); };
 
   GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508, alClient);
@@ -167,35 +118,10 @@ void TFormZembrio::FormCreate(TObject*)
   FRootKey = WorkbookConsoleRootKey;
   FWindowPrefix = "TFormExcel";
 
-  // The titles are loaded whatever became of the first-start settings
-  // window; its error is reported afterwards, and then the indicators keep
-  // their design glyph.
-  std::exception_ptr settingsFailure;
-  {
-    TRegistry reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    try {
-      if (!reg.KeyExists(FRootKey))
-        ShowSettings();
-    } catch (...) {
-      settingsFailure = std::current_exception();
-    }
-    for (int n = 1; n <= SlotCount; ++n) {
-      const std::string title = ReadSlotValue(reg, FRootKey, n, "Title");
-      auto* button = Find<TBitBtn>("BB" + Letter(n));
-      button->SetCaption(title);
-      button->SetEnabled(!title.empty());
-      Find<TSpeedButton>("SB" + Letter(n))->SetHint(title);
-    }
-  }
-  if (settingsFailure)
-    std::rethrow_exception(settingsFailure);
-
-  TBitmap idle;
-  ImageList0->GetBitmap(IdleGlyph, &idle);
-  for (int i = 0; i < ToolBar2->ControlCount(); ++i)
-    if (auto* indicator = dynamic_cast<TSpeedButton*>(ToolBar2->Controls(i)))
-      indicator->SetGlyph(idle);
+  LoadSlotTitles(this, FRootKey, [this] { ShowSettings(); });
+  // An error of the first-start settings window ends the handler above: then
+  // the indicators keep their design glyph.
+  SetIndicatorGlyphs(ToolBar2, ImageList0, IdleGlyph);
 }
 
 void TFormZembrio::FormKeyDown(TObject*, Word& Key, TShiftState Shift)
