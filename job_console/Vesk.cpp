@@ -1,12 +1,12 @@
 #include "job_console/Vesk.h"
 
+#include "common/FormLayout.h"
+#include "job_console/ProgressToolBar.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/Panel.h"
-#include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/Timer.h"
-#include "platform/vcl/ToolBar.h"
 #include "platform/winapi/WindowFunctions.h"
 
 namespace quorvex {
@@ -20,18 +20,8 @@ TFormVesk::TFormVesk(TComponent* AOwner) : TForm(AOwner)
   SetColor(clBtnFace);
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
 
-  ToolBar0 = new TToolBar(this);
-  ToolBar0->SetName("ToolBar0");
-  ToolBar0->SetParent(this);
-  ToolBar0->SetBounds(0, 0, 632, 29);
-  ToolBar0->SetTabOrder(0);
+  PlaceProgressToolBar(this, ToolBar0, ProgressBar0);
   ToolBar0->OnResize = [this](TObject* Sender) { ToolBar0Resize(Sender); };
-
-  ProgressBar0 = new TProgressBar(this);
-  ProgressBar0->SetName("ProgressBar0");
-  ProgressBar0->SetParent(ToolBar0);
-  ProgressBar0->SetBounds(0, 2, 632, 22);
-  ProgressBar0->SetAlign(alClient);
 
   Memo0 = new TMemo(this);
   Memo0->SetName("Memo0");
@@ -49,8 +39,7 @@ TFormVesk::TFormVesk(TComponent* AOwner) : TForm(AOwner)
   Panel0->SetAlignment(taCenter);
   Panel0->SetBevelOuter(bvRaised);
   Panel0->SetBevelWidth(1);
-  Panel0->Font()->SetName("Times New Roman");
-  Panel0->Font()->SetHeight(-16);
+  SetFont(Panel0, "Times New Roman", 16, clWindowText, false);
   Panel0->SetTabOrder(2);
   Panel0->OnClick = [this](TObject* Sender) { Panel0Click(Sender); };
 

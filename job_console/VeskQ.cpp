@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "common/FormLayout.h"
 #include "job_console/ConnectionDefaults.h"
+#include "job_console/ProgressToolBar.h"
 #include "platform/ado/ADOCommand.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
@@ -13,10 +15,8 @@
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/Panel.h"
-#include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/SpeedButton.h"
 #include "platform/vcl/Timer.h"
-#include "platform/vcl/ToolBar.h"
 #include "platform/winapi/WindowFunctions.h"
 
 namespace quorvex {
@@ -47,9 +47,7 @@ TFormVeskQ::TFormVeskQ(TComponent* AOwner) : TForm(AOwner)
   SetCaption("FormVeskQ");
   SetBounds(410, 379, 640, 480);
   SetColor(clBtnFace);
-  Font()->SetName("MS Sans Serif");
-  Font()->SetHeight(-11);
-  Font()->SetColor(clWindowText);
+  SetFont(this, "MS Sans Serif", 11, clWindowText, false);
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
 
   DSSource = new TDataSource(this);
@@ -59,20 +57,8 @@ TFormVeskQ::TFormVeskQ(TComponent* AOwner) : TForm(AOwner)
   ADOCommandSource = new TADOCommand(this);
   ADOCommandSource->SetName("ADOCommandSource");
 
-  ToolBar0 = new TToolBar(this);
-  ToolBar0->SetName("ToolBar0");
-  ToolBar0->SetParent(this);
-  ToolBar0->SetBounds(0, 0, 632, 29);
-  ToolBar0->SetTabOrder(0);
+  PlaceProgressToolBar(this, ToolBar0, ProgressBar0);
   ToolBar0->OnResize = [this](TObject* Sender) { ToolBar0Resize(Sender); };
-
-  ProgressBar0 = new TProgressBar(this);
-  ProgressBar0->SetName("ProgressBar0");
-  ProgressBar0->SetParent(ToolBar0);
-  ProgressBar0->SetBounds(0, 2, 632, 22);
-  ProgressBar0->SetAlign(alClient);
-  ProgressBar0->SetMin(0);
-  ProgressBar0->SetMax(100);
 
   Memo0 = new TMemo(this);
   Memo0->SetName("Memo0");
