@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +36,8 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/ToolBar.h"
 #include "platform/winapi/WindowFunctions.h"
+#include "tests/platform/ado/OdbcSandbox.h"
 #include "tests/support/FormDriver.h"
-#include "tests/support/TempDir.h"
 
 using quorvex::TFormVeskQ;
 namespace fs = std::filesystem;
@@ -54,101 +49,6 @@ std::string Env(const char* name)
 {
   const char* v = std::getenv(name);
   return v ? v : "";
-}
-
-// The installed ODBC driver of that file name, or an empty path.
-fs::path FindDriver(const std::string& file)
-{
-  std::error_code error;
-  for (const fs::path& lib : {fs::path("/usr/lib"), fs::path("/usr/local/lib"), fs::path("/usr/lib64")}) {
-    if (fs::exists(lib / "odbc" / file))
-      return lib / "odbc" / file;
-    for (const auto& entry : fs::directory_iterator(lib, error))
-      if (fs::exists(entry.path() / "odbc" / file))
-        return entry.path() / "odbc" / file;
-  }
-  return {};
-}
-
-// The ODBC set-up of this binary, made before the first ODBC call: drivers
-// and data sources in files of a temporary folder. unixODBC keeps a data
-// source's driver for the life of the process, so each scenario has a data
-// source of its own:
-//   KELVARO2          the delivered default, SQLite
-//   VeskQSource, VeskQTarget, VeskQOther   SQLite, one file each
-//   VeskQUnopenable   SQLite on a file in a folder that does not exist
-//   VeskQSilent       PostgreSQL on a loopback port that accepts and never answers
-//   VeskQPostgres     the throwaway server of scripts/postgres, when it runs
-class TOdbcSandbox : public testing::Environment {
-public:
-  void SetUp() override
-  {
-    FDir = std::make_unique<TempDir>();
-    const fs::path& dir = FDir->Path();
-    const fs::path sqlite = FindDriver("libsqlite3odbc.so");
-    ASSERT_FALSE(sqlite.empty()) << "no SQLite ODBC driver";
-    PostgresDriver = FindDriver("psqlodbcw.so");
-    std::ofstream drivers(dir / "odbcinst.ini");
-    drivers << "[SQLite3]\nDriver=" << sqlite.string() << "\n";
-    if (!PostgresDriver.empty())
-      drivers << "[PostgreSQL Unicode]\nDriver=" << PostgresDriver.string() << "\n";
-    std::ofstream sources(dir / "odbc.ini");
-    for (const char* name : {"KELVARO2", "VeskQSource", "VeskQTarget", "VeskQOther"})
-      sources << "[" << name << "]\nDriver=SQLite3\nDatabase=" << (dir / name).string() << ".sqlite3\n\n";
-    sources << "[VeskQUnopenable]\nDriver=SQLite3\nDatabase=" << (dir / "missing" / "x.sqlite3").string() << "\n\n";
-    if (!PostgresDriver.empty()) {
-      sources << "[VeskQSilent]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << ListenSilently()
-              << "\nDatabase=kelvaro\nSSLmode=disable\n\n";
-      if (!Env("SLOT_PG_PORT").empty())
-        sources << "[VeskQPostgres]\nDriver=PostgreSQL Unicode\nServername=" << Env("SLOT_PG_HOST")
-                << "\nPort=" << Env("SLOT_PG_PORT") << "\nDatabase=" << Env("SLOT_PG_DATABASE")
-                << "\nSSLmode=disable\n\n";
-    }
-    setenv("ODBCSYSINI", dir.c_str(), 1);
-    setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
-  }
-
-  void TearDown() override
-  {
-    if (FListener >= 0)
-      close(FListener);
-    FDir.reset();
-  }
-
-  const fs::path& Folder() const { return FDir->Path(); }
-  fs::path PostgresDriver;
-
-private:
-  // The kernel completes the handshake of a listening socket; nothing reads.
-  int ListenSilently()
-  {
-    FListener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (FListener < 0 || bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0
-        || listen(FListener, 16) != 0
-        || getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      ADD_FAILURE() << "no listening socket for the silent server";
-    return ntohs(address.sin_port);
-  }
-
-  std::unique_ptr<TempDir> FDir;
-  int FListener = -1;
-};
-
-TOdbcSandbox* const Sandbox = static_cast<TOdbcSandbox*>(testing::AddGlobalTestEnvironment(new TOdbcSandbox));
-
-std::string Quoted(const std::string& value)
-{
-  std::string out = "\"";
-  for (char c : value) {
-    out += c;
-    if (c == '"')
-      out += c;
-  }
-  return out + "\"";
 }
 
 std::string Sqlite(const std::string& dataSource, const std::string& password = "")
@@ -359,14 +259,14 @@ TEST_F(VeskQTest, BadConnectionStringsGiveOneErrorEachAndTheWindowOpens)
        "The provider \"SQLOLEDB.1\" is not available"},
       {"empty data source", Sqlite("", secret), "names no ODBC data source"},
       {"unknown data source", Sqlite("VeskQNowhere", secret), "Cannot connect to the ODBC data source \"VeskQNowhere\""},
-      {"unopenable database", Sqlite("VeskQUnopenable", secret),
-       "Cannot connect to the ODBC data source \"VeskQUnopenable\""},
-      {"silent server", "Provider=MSDASQL.1;Password=" + secret + ";User ID=KELVARO;Data Source=VeskQSilent",
-       "Cannot connect to the ODBC data source \"VeskQSilent\":\nSQLSTATE ", true},
+      {"unopenable database", Sqlite("Unopenable", secret),
+       "Cannot connect to the ODBC data source \"Unopenable\""},
+      {"silent server", "Provider=MSDASQL.1;Password=" + secret + ";User ID=KELVARO;Data Source=Silent",
+       "Cannot connect to the ODBC data source \"Silent\":\nSQLSTATE ", true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (c.NeedsPostgres && Sandbox->PostgresDriver.empty())
+    if (c.NeedsPostgres && !OdbcSandbox::HavePostgresDriver())
       continue;
     TFormVeskQ* form = Create();
     // The silent server's wait ends at the login timeout, shortened here.
@@ -392,12 +292,12 @@ TEST_F(VeskQTest, BadConnectionStringsGiveOneErrorEachAndTheWindowOpens)
 // own database is opened.
 TEST_F(VeskQTest, APasswordAddsNoOdbcAttribute)
 {
-  const fs::path other = Sandbox->Folder() / "injected.sqlite3";
+  const fs::path other = OdbcSandbox::Folder() / "injected.sqlite3";
   TFormVeskQ* form = Open("Inject\r\n" + Sqlite("VeskQOther", Quoted("x;Database=" + other.string())));
   EXPECT_TRUE(form->ADOConnectionSource->Connected());
   EXPECT_TRUE(Errors.empty());
   EXPECT_FALSE(fs::exists(other));
-  EXPECT_TRUE(fs::exists(Sandbox->Folder() / "VeskQOther.sqlite3"));
+  EXPECT_TRUE(fs::exists(OdbcSandbox::Folder() / "VeskQOther.sqlite3"));
 }
 
 // The default connection strings come from the owner-only settings file; a
@@ -452,10 +352,10 @@ TEST_F(VeskQTest, FailedSourceThenRunThenCloseDuringTheJob)
     }
   });
   watcher.start(5);
-  TFormVeskQ* form = Open("TFormVeskQ\r\n" + Sqlite("VeskQUnopenable", "Hx9-secret") + "\r\n" + Sqlite("VeskQTarget"));
+  TFormVeskQ* form = Open("TFormVeskQ\r\n" + Sqlite("Unopenable", "Hx9-secret") + "\r\n" + Sqlite("VeskQTarget"));
   watcher.stop();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("Cannot connect to the ODBC data source \"VeskQUnopenable\""), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("Cannot connect to the ODBC data source \"Unopenable\""), std::string::npos) << boxes[0];
   EXPECT_EQ(boxes[0].find("Hx9"), std::string::npos);
   EXPECT_FALSE(form->ADOConnectionSource->Connected());
   EXPECT_FALSE(form->ADOConnectionTarget->Connected());
@@ -574,7 +474,7 @@ TEST_F(VeskQTest, SlotQThroughTheConsole)
   fs::create_directories(SettingsFile().parent_path());
   {
     std::ofstream file(SettingsFile());
-    file << "Source=" << Sqlite("VeskQUnopenable", "Hx9-secret") << "\n";
+    file << "Source=" << Sqlite("Unopenable", "Hx9-secret") << "\n";
   }
   fs::permissions(SettingsFile(), fs::perms::owner_read | fs::perms::owner_write);
   std::unique_ptr<quorvex::TFormZembrio> console(NewForm<quorvex::TFormZembrio>(nullptr));
@@ -584,7 +484,7 @@ TEST_F(VeskQTest, SlotQThroughTheConsole)
   auto* form = console->Find<TFormVeskQ>("TFormVeskQ");
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_NE(Errors[0].find("\"VeskQUnopenable\""), std::string::npos) << Errors[0];
+  EXPECT_NE(Errors[0].find("\"Unopenable\""), std::string::npos) << Errors[0];
   EXPECT_EQ(Errors[0].find("Hx9"), std::string::npos) << Errors[0];
   EXPECT_EQ(form->Tag(), 17);
   EXPECT_EQ(form->Caption(), "TFormVeskQ");
@@ -621,14 +521,14 @@ class VeskQPostgres : public VeskQTest {
 protected:
   void SetUp() override
   {
-    if (Sandbox->PostgresDriver.empty() || Env("SLOT_PG_PASSWORD").empty())
+    if (!OdbcSandbox::HavePostgresDriver() || OdbcSandbox::PostgresPassword().empty())
       GTEST_SKIP() << "no PostgreSQL server for the tests (scripts/test starts one)";
     VeskQTest::SetUp();
   }
   static std::string Postgres(const std::string& password)
   {
-    return "Provider=MSDASQL.1;Password=" + Quoted(password) + ";User ID=" + Env("SLOT_PG_USER")
-           + ";Data Source=VeskQPostgres";
+    return "Provider=MSDASQL.1;Password=" + Quoted(password) + ";User ID=" + OdbcSandbox::PostgresUser()
+           + ";Data Source=Postgres";
   }
 };
 
@@ -636,7 +536,7 @@ protected:
 // refused with the driver's text, and neither password shows.
 TEST_F(VeskQPostgres, TheWindowConnectsWithTheRightPasswordOnly)
 {
-  const std::string right = Env("SLOT_PG_PASSWORD");
+  const std::string right = OdbcSandbox::PostgresPassword();
   TFormVeskQ* form = Open("TFormVeskQ\r\n" + Postgres(right) + "\r\n" + Postgres(right));
   EXPECT_TRUE(form->ADOConnectionSource->Connected());
   EXPECT_TRUE(form->ADOConnectionTarget->Connected());

@@ -56,7 +56,8 @@ public:
     UserIni = ReadFile(userIni);
 
     std::ofstream sources(userIni, std::ios::app);
-    sources << "\n[Embedded]\nDriver=SQLite3\nDatabase=" << (dir / "embedded.sqlite3").string() << "\n";
+    for (const char* name : {"Embedded", "VeskQSource", "VeskQTarget", "VeskQOther"})
+      sources << "\n[" << name << "]\nDriver=SQLite3\nDatabase=" << (dir / name).string() << ".sqlite3\n";
     sources << "\n[Unopenable]\nDriver=SQLite3\nDatabase=" << (dir / "missing" / "x.sqlite3").string() << "\n";
     if (HavePostgresDriver) {
       sources << "\n[Silent]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << ListenSilently()

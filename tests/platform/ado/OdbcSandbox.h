@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <string>
 
-// The ODBC set-up of the ado tests, made once per test binary before the
-// first ODBC call: drivers and data sources in files of a temporary folder
-// (ODBCSYSINI, ODBCINI), KELVARO2 registered by scripts/odbc-setup as a user
-// would have it. unixODBC keeps a data source's driver for the life of the
-// process, so each scenario has a data source of its own:
+// The ODBC set-up of the test binaries that connect (the ado tests, the ADO
+// job window's), made once per binary before the first ODBC call: drivers and
+// data sources in files of a temporary folder (ODBCSYSINI, ODBCINI), KELVARO2
+// registered by scripts/odbc-setup as a user would have it. unixODBC keeps a
+// data source's driver for the life of the process, so each scenario has a
+// data source of its own:
 //   KELVARO2        the embedded default (SQLite)
-//   Embedded        SQLite on Folder()/embedded.sqlite3
+//   Embedded, VeskQSource, VeskQTarget, VeskQOther
+//                   SQLite, each on Folder()/<name>.sqlite3
 //   Unopenable      SQLite on a file in a folder that does not exist
 //   Silent          PostgreSQL on a loopback port that accepts and never answers
 //   Postgres        the throwaway server of scripts/postgres, when it runs
