@@ -10,11 +10,10 @@
 #include <QTest>
 
 #include "common/GetPath.h"
-#include "platform/rtl/Drives.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtBridge.h"
 #include "tests/support/FormDriver.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempDrive.h"
 
 namespace fs = std::filesystem;
 
@@ -31,13 +30,11 @@ class GetPath : public testing::Test {
 protected:
   void SetUp() override
   {
-    FOldCwd = fs::current_path();
     fs::create_directories(C() / "Data" / "Sub");
     for (const char* name : {"a.txt", "b.txt", "c.doc", "in.txt"})
       Touch(C() / "Data" / name);
     Touch(C() / "in.txt");
     Touch(C() / "b.txt");
-    MapDrive('C', C());
     fs::current_path(C() / "Data" / "Sub");
     Application->OnException = [this](TObject*, const Exception& e) { Errors.push_back(e.Message()); };
   }
@@ -45,10 +42,8 @@ protected:
   {
     Application->OnException = nullptr;
     Application->ProcessMessages();
-    fs::current_path(FOldCwd);
-    ReloadDriveMap();
   }
-  const fs::path& C() const { return FRoot.Path(); }
+  const fs::path& C() const { return FDrive.Path(); }
 
   // Runs the caller's contract: a new picker, the initial path in Caption,
   // ShowModal with inside() run in its modal loop (which must end it), then
@@ -65,8 +60,7 @@ protected:
   Names Errors;
 
 private:
-  TempDir FRoot;
-  fs::path FOldCwd;
+  TempDrive FDrive{'C'};
 };
 
 int Row(TFileListBox* files, const std::string& name)

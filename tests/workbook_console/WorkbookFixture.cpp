@@ -1,12 +1,10 @@
 #include "tests/workbook_console/WorkbookFixture.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #include "common/SlotKey.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/TRegistry.h"
-#include "platform/rtl/Drives.h"
 #include "platform/vcl/Application.h"
 
 namespace fs = std::filesystem;
@@ -26,11 +24,6 @@ void Associate(const std::string& Extension, const std::string& Command)
 
 void WorkbookFixture::SetUp()
 {
-  if (const char* old = std::getenv("XDG_DATA_HOME"))
-    FSavedHome = old;
-  setenv("XDG_DATA_HOME", (FHome.Path() / "data").c_str(), 1);
-  FOldCwd = fs::current_path();
-  MapDrive('C', FDrive.Path());
   fs::current_path(FDrive.Path());
 
   const fs::path recorder = FTools.Path() / "record";
@@ -47,12 +40,6 @@ void WorkbookFixture::TearDown()
 {
   Application->OnException = nullptr;
   Application->ProcessMessages();
-  fs::current_path(FOldCwd);
-  ReloadDriveMap();
-  if (FSavedHome)
-    setenv("XDG_DATA_HOME", FSavedHome->c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
 }
 
 void WorkbookFixture::SetSlot(char Letter, const std::string& Title, const std::string& FileName)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDataHome.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TempDrive.h"
 
 // A fresh registry store for each test, drive C: standing for a temporary
 // folder that is also the working directory, errors caught instead of shown,
@@ -40,9 +42,7 @@ protected:
   std::vector<std::string> Errors;
 
 private:
-  TempDir FHome;
-  TempDir FDrive;
+  TempDataHome FHome;
+  TempDrive FDrive{'C'};
   TempDir FTools;
-  std::filesystem::path FOldCwd;
-  std::optional<std::string> FSavedHome;
 };
