@@ -521,14 +521,9 @@ class VeskQPostgres : public VeskQTest {
 protected:
   void SetUp() override
   {
-    if (!OdbcSandbox::HavePostgresDriver() || OdbcSandbox::PostgresPassword().empty())
+    if (!OdbcSandbox::HavePostgresServer())
       GTEST_SKIP() << "no PostgreSQL server for the tests (scripts/test starts one)";
     VeskQTest::SetUp();
-  }
-  static std::string Postgres(const std::string& password)
-  {
-    return "Provider=MSDASQL.1;Password=" + Quoted(password) + ";User ID=" + OdbcSandbox::PostgresUser()
-           + ";Data Source=Postgres";
   }
 };
 
@@ -537,14 +532,15 @@ protected:
 TEST_F(VeskQPostgres, TheWindowConnectsWithTheRightPasswordOnly)
 {
   const std::string right = OdbcSandbox::PostgresPassword();
-  TFormVeskQ* form = Open("TFormVeskQ\r\n" + Postgres(right) + "\r\n" + Postgres(right));
+  const std::string rightString = OdbcSandbox::PostgresConnectionString(right);
+  TFormVeskQ* form = Open("TFormVeskQ\r\n" + rightString + "\r\n" + rightString);
   EXPECT_TRUE(form->ADOConnectionSource->Connected());
   EXPECT_TRUE(form->ADOConnectionTarget->Connected());
   EXPECT_TRUE(Errors.empty()) << Errors.front();
   delete form;
 
   const std::string wrong = right + ";UID=postgres";
-  form = Open("TFormVeskQ\r\n" + Postgres(wrong) + "\r\n" + Postgres(right));
+  form = Open("TFormVeskQ\r\n" + OdbcSandbox::PostgresConnectionString(wrong) + "\r\n" + rightString);
   EXPECT_FALSE(form->ADOConnectionSource->Connected());
   EXPECT_FALSE(form->ADOConnectionTarget->Connected());
   ASSERT_EQ(Errors.size(), 1u);

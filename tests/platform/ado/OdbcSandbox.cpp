@@ -107,6 +107,11 @@ const std::string& UserIniAfterSetup() { return Sandbox->UserIni; }
 bool HavePostgresDriver() { return TSandbox::HavePostgresDriver; }
 std::string PostgresPassword() { return Env("SLOT_PG_PASSWORD"); }
 std::string PostgresUser() { return Env("SLOT_PG_USER"); }
+bool HavePostgresServer() { return HavePostgresDriver() && !PostgresPassword().empty(); }
+std::string PostgresConnectionString(const std::string& password)
+{
+  return "Provider=MSDASQL.1;Password=" + Quoted(password) + ";User ID=" + PostgresUser() + ";Data Source=Postgres";
+}
 }
 
 std::string Quoted(const std::string& value)

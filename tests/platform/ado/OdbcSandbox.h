@@ -23,6 +23,10 @@ bool HavePostgresDriver();
 // Empty when no server was started for the tests.
 std::string PostgresPassword();
 std::string PostgresUser();
+// Whether the throwaway server runs and its driver is there.
+bool HavePostgresServer();
+// Opens the data source Postgres as the server's user with that password.
+std::string PostgresConnectionString(const std::string& password);
 }
 
 // A value quoted for a connection string.

@@ -10,15 +10,14 @@ class Postgres : public testing::Test {
 protected:
   void SetUp() override
   {
-    if (!OdbcSandbox::HavePostgresDriver() || OdbcSandbox::PostgresPassword().empty())
+    if (!OdbcSandbox::HavePostgresServer())
       GTEST_SKIP() << "no PostgreSQL server for the tests (scripts/test starts one)";
   }
 
   // The message of a refused opening; empty when the connection opened.
   static std::string Open(TADOConnection& connection, const std::string& password)
   {
-    connection.SetConnectionString("Provider=MSDASQL.1;Password=" + Quoted(password)
-                                   + ";User ID=" + OdbcSandbox::PostgresUser() + ";Data Source=Postgres");
+    connection.SetConnectionString(OdbcSandbox::PostgresConnectionString(password));
     try {
       connection.Open();
     } catch (const Exception& e) {
