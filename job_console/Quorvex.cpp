@@ -12,7 +12,5 @@ int main()
   Application->Initialize();
   Application->CreateForm(quorvex::FormZembrio);
   Application->Run();
-  // The forms go while the window system's own statics still exist.
-  Application->Shutdown();
   return 0;
 }

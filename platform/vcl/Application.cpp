@@ -53,7 +53,9 @@ void TApplication::Initialize()
   // Caption bars (docked frames included) show a plain window icon of ours
   // rather than the toolkit's logo.
   QApplication::setWindowIcon(QIcon(QPixmap(vcl::ApplicationIcon)));
-  // Registered after Qt's own statics exist, so it runs before they go.
+  // For a program that never runs the loop: statics that Qt makes after this
+  // point go before an exit handler registered now runs, so Run shuts down
+  // by itself.
   std::atexit([] { Application->Shutdown(); });
 }
 
@@ -81,6 +83,9 @@ void TApplication::Run()
     FMainForm->Show();
   while (!FTerminated)
     HandleMessage();
+  // The forms and the window system's application object go now, while every
+  // static that Qt made since Initialize still exists; at exit some are gone.
+  Shutdown();
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

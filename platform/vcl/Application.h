@@ -21,8 +21,8 @@ public:
   // Makes the window system's application object (once) and the state the
   // forms need; nothing of that exists before.
   void Initialize();
-  // Destroys every form and the window system's application object; runs by
-  // itself at exit.
+  // Destroys every form and the window system's application object; Run
+  // does it when its loop ends, and it runs by itself at exit.
   void Shutdown();
 
   // Makes a form of that class owned by the application; the first form made
@@ -35,7 +35,8 @@ public:
   }
   TForm* MainForm() const { return FMainForm; }
 
-  // Shows the main form and handles messages until Terminate.
+  // Shows the main form and handles messages until Terminate, then shuts
+  // the application down.
   void Run();
   // Handles every pending message and returns.
   void ProcessMessages();
