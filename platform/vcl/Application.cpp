@@ -10,6 +10,7 @@
 
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HandlerScope.h"
+#include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/StockGlyphs.h"
 
@@ -48,7 +49,7 @@ void TApplication::Initialize()
   // Native windows for the controls whose handle is asked for, without
   // making their siblings native as well.
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-  FQtApplication = std::make_unique<QApplication>(QtArgc, QtArgv);
+  FQtApplication = std::make_unique<TQtApplication>(QtArgc, QtArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   // Caption bars (docked frames included) show a plain window icon of ours
   // rather than the toolkit's logo.

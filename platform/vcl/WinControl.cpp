@@ -6,22 +6,16 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QWidget>
 
 #include "platform/vcl/Form.h"
+#include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace {
 // The key event that carries a character changed by OnKeyPress on to the
 // widget; our own key handling lets it pass.
 const QKeyEvent* ChangedKeyEvent = nullptr;
-// The key press handled last and the widget that handled it, until the loop
-// runs again. A handler that took the focus away (a modal window that came
-// and went) leaves no focus widget; the press that Qt then passes on to the
-// parents must not be handled there a second time.
-const QEvent* HandledKeyEvent = nullptr;
-QPointer<QWidget> HandledKeyTarget;
 }
 
 RTL_CLASS_IMPL(TWinControl, TControl)
@@ -179,20 +173,13 @@ bool TWinControl::WidgetEvent(QObject* target, QEvent* event)
     return false;
   case QEvent::KeyPress:
     // A key that the focused widget passes on reaches its parents too: it is
-    // handled once, where it was delivered first.
+    // handled once, where it was delivered first. A handler that took the
+    // focus away (a modal window that came and went) leaves no focus widget,
+    // so the delivery itself tells that the press was handled below.
     if (target != Widget() || (QApplication::focusWidget() && QApplication::focusWidget() != target) ||
-        event == ChangedKeyEvent)
+        event == ChangedKeyEvent || !TQtApplication::ClaimKeyPress(event))
       return false;
-    if (event == HandledKeyEvent && HandledKeyTarget && HandledKeyTarget != Widget() &&
-        Widget()->isAncestorOf(HandledKeyTarget))
-      return false;
-    if (QPointer<QWidget> handler = Widget(); !HandleKeyPress(event)) {
-      HandledKeyEvent = event;
-      HandledKeyTarget = handler;
-      QMetaObject::invokeMethod(qApp, [] { HandledKeyEvent = nullptr; }, Qt::QueuedConnection);
-      return false;
-    }
-    return true;
+    return HandleKeyPress(event);
   default:
     return TControl::WidgetEvent(target, event);
   }

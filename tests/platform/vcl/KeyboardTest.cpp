@@ -1,8 +1,12 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/BitBtn.h"
@@ -12,7 +16,9 @@
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/QtBridge.h"
 #include "platform/vcl/ToolBar.h"
+#include "platform/winapi/WindowFunctions.h"
 #include "tests/support/FormDriver.h"
 
 namespace {
@@ -86,9 +92,9 @@ TEST(TabOrderTest, NestedContainersAreWalkedInTheirOwnTabOrderAndHiddenOrDisable
   auto* bar = Add<TToolBar>(top, "ToolBar3");
   Add<TBitBtn>(bar, "BBClose")->SetKind(bkClose);
   auto* group = Add<TGroupBox>(form.get(), "GBGroup");
-  std::vector<TBitBtn*> slots;
+  std::vector<TBitBtn*> slotButtons;
   for (int i = 0; i < 26; ++i)
-    slots.push_back(Add<TBitBtn>(group, "BB" + Letter(i)));
+    slotButtons.push_back(Add<TBitBtn>(group, "BB" + Letter(i)));
   auto* host = Add<TGroupBox>(form.get(), "GBSplitter");
   group->SetTabOrder(0);
   top->SetTabOrder(1);
@@ -102,7 +108,7 @@ TEST(TabOrderTest, NestedContainersAreWalkedInTheirOwnTabOrderAndHiddenOrDisable
   form->Show();
   EXPECT_EQ(TabWalk(form.get(), 27), expected);
 
-  slots[1]->SetEnabled(false);
+  slotButtons[1]->SetEnabled(false);
   PressKey(form.get(), VK_TAB);
   EXPECT_EQ(form->ActiveControl()->Name(), "BBC") << "a disabled slot button is passed over";
   group->Hide();
@@ -138,6 +144,98 @@ TEST(KeyPressTest, ACharacterChangedByOnKeyPressReachesTheControl)
     TypeText(form.get(), "ab1*c");
     EXPECT_EQ(control->Text(), "AB-C") << control->Name();
     EXPECT_EQ(seenByEdit, "AB*C") << control->Name() << ": each character once, the dropped one never";
+  }
+}
+
+TEST(KeyPressTest, TwoPressesBackToBackAtOneAddressAreEachHandledOnce)
+{
+  // The edit's handler hides the edit, so the focus is gone when Qt passes
+  // the first press on to the form; the second press goes to the form
+  // itself, in the same event object's place, before the loop runs.
+  std::unique_ptr<TForm> form(NewForm<TForm>(nullptr));
+  auto* edit = Add<TEdit>(form.get(), "Edit1");
+  int atEdit = 0, atForm = 0;
+  edit->OnKeyDown = [&](TObject*, Word&, TShiftState) {
+    ++atEdit;
+    edit->Hide();
+  };
+  form->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++atForm; };
+  form->Show();
+  edit->SetFocus();
+  std::optional<QKeyEvent> press;
+  for (QWidget* target : {vcl::WidgetOf(edit), vcl::WidgetOf(form.get())}) {
+    press.emplace(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(target, &*press);
+    press.reset();
+  }
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(atEdit, 1);
+  EXPECT_EQ(atForm, 1) << "the first press once at the edit only, the second once at the form";
+}
+
+TEST(KeyPressTest, AModalWindowOpenedByAKeyWithDockedFormsAroundOpensOnceAndItsCloseButtonClosesIt)
+{
+  // A console: forms docked in its host area, each opened by a click on a
+  // button of the console, and Ctrl+F10 through its key preview shows a
+  // modal window whose close button (kind close) has the focus first.
+  std::unique_ptr<TForm> console(NewForm<TForm>(nullptr));
+  console->SetBounds(0, 0, 800, 600);
+  auto* open = Add<TButton>(console.get(), "BBA");
+  open->SetAlign(alTop);
+  auto* host = Add<TGroupBox>(console.get(), "Host");
+  host->SetAlign(alClient);
+  console->SetKeyPreview(true);
+  int jobs = 0;
+  open->OnClick = [&](TObject*) {
+    TForm* job = NewForm<TForm>(console.get());
+    job->SetName("Job" + std::to_string(++jobs));
+    Add<TEdit>(job, "Edit1");
+    SetParent(job->Handle(), host->Handle());
+    job->Show();
+    TileWindows(host->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr);
+  };
+  console->Show();
+  ClickOn(open);
+  ClickOn(open);
+  ASSERT_EQ(jobs, 2);
+  int opened = 0;
+  TModalResult result = mrNone;
+  console->OnKeyDown = [&](TObject*, Word& key, TShiftState shift) {
+    if (key != VK_F10 || !shift.Contains(ssCtrl))
+      return;
+    if (++opened > 1) {
+      ADD_FAILURE() << "one press opened the window again";
+      return;
+    }
+    std::unique_ptr<TForm> settings(NewForm<TForm>(console.get()));
+    settings->SetName("Settings");
+    Add<TBitBtn>(settings.get(), "BBClose")->SetKind(bkClose);
+    Add<TEdit>(settings.get(), "Edit1");
+    result = settings->ShowModal();
+  };
+  for (bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "click" : "Enter");
+    opened = 0;
+    result = mrNone;
+    bool answered = false;
+    WhenModalForm([&](TForm& settings) {
+      answered = true;
+      EXPECT_EQ(settings.ActiveControl(), settings.FindComponent("BBClose"));
+      if (byClick)
+        ClickOn(settings.Find<TBitBtn>("BBClose"));
+      else
+        PressKey(&settings, VK_RETURN);
+      // A window that stayed open fails the test rather than holding it.
+      if (settings.ModalResult() == mrNone) {
+        ADD_FAILURE() << "the close button left the window open";
+        settings.SetModalResult(mrAbort);
+      }
+    });
+    PressKey(console.get(), VK_F10, {ssCtrl});
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(result, mrCancel);
+    Application->ProcessMessages();
   }
 }
 
