@@ -417,7 +417,7 @@ TEST_F(ZembrioTest, KeyCommandsLookOnlyAtCtrl)
     EXPECT_EQ(form.Caption(), "FormLinkFile");
     EXPECT_EQ(form.Owner(), Console.get());
     form.Find<TMemo>("MemoA")->SetText("Renamed");
-    form.Close();
+    ClickOn(form.Find<TBitBtn>("BBClose"));
   });
   PressKey(Console.get(), VK_F10, {ssCtrl});
   EXPECT_EQ(settingsShown, 1);
