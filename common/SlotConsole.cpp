@@ -27,18 +27,42 @@ TImageList* MakeSlotImages(TForm* Console)
   return images;
 }
 
-void PlaceSlotButtons(TForm* Console, TGroupBox* Group, const TNotifyEvent& OnClick)
+void PlaceConsoleTop(TForm* Console, TPanel*& PanelTop, TToolBar*& ToolBar1, TSpeedButton*& SB0)
 {
+  PanelTop = Place<TPanel>(Console, Console, "PanelTop", 0, 0, 1016, 28, alTop);
+  PanelTop->SetColor(clBlue);
+  PanelTop->SetCaption("");
+
+  ToolBar1 = Place<TToolBar>(Console, PanelTop, "ToolBar1", 1, 1, 40, 26, alLeft);
+  ToolBar1->SetColor(clBackground);
+  SB0 = Place<TSpeedButton>(Console, ToolBar1, "SB0", 0, 2, 40, 23);
+  SB0->SetCaption("Hide");
+  SetFont(SB0, "Times New Roman", 16, clBlue, true);
+}
+
+void PlaceSlotArea(TForm* Console, TPanel* PanelTop, TGroupBox*& GBGroup, TGroupBox*& GBSplitter,
+                   const TNotifyEvent& OnClick)
+{
+  GBGroup = Place<TGroupBox>(Console, Console, "GBGroup", 0, 28, 1016, 127, alTop);
+  GBGroup->SetCaption("");
   for (int n = 1; n <= SlotCount; ++n) {
     const int column = (n - 1) % SlotsPerRow;
     const std::string name = "BB" + Letter(n);
-    auto* button = Place<TBitBtn>(Console, Group, name, column == 0 ? 1 : SlotButtonWidth * column,
+    auto* button = Place<TBitBtn>(Console, GBGroup, name, column == 0 ? 1 : SlotButtonWidth * column,
                                   n <= SlotsPerRow ? 8 : 68, SlotButtonWidth, SlotButtonHeight);
     button->SetCaption(name);
     button->SetTag(n);
     button->SetTabOrder(n - 1);
     button->OnClick = OnClick;
   }
+
+  GBSplitter = Place<TGroupBox>(Console, Console, "GBSplitter", 0, 155, 1016, 508, alClient);
+  GBSplitter->SetCaption("");
+  GBSplitter->SetColor(clSkyBlue);
+
+  GBGroup->SetTabOrder(0);
+  PanelTop->SetTabOrder(1);
+  GBSplitter->SetTabOrder(2);
 }
 
 TSpeedButton* PlaceSlotIndicator(TForm* Console, TToolBar* Bar, int Slot, const TIndicatorDesign& Design)

@@ -6,6 +6,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/ImageList.h"
+#include "platform/vcl/Panel.h"
 #include "platform/vcl/SpeedButton.h"
 #include "platform/vcl/ToolBar.h"
 
@@ -19,10 +20,18 @@ inline constexpr int OpenGlyph = 0;
 inline constexpr int IdleGlyph = 1;
 TImageList* MakeSlotImages(TForm* Console);
 
-// Lays out the 26 slot buttons in Group, two rows of 13, each captioned with
-// its name, its Tag the slot number, in slot order for the tab key, and every
-// click going to OnClick.
-void PlaceSlotButtons(TForm* Console, TGroupBox* Group, const TNotifyEvent& OnClick);
+// The top bar "PanelTop" along the console's top, with "ToolBar1" at its left
+// holding the Hide/Show button "SB0"; the bar's other tool bars are each
+// program's own.
+void PlaceConsoleTop(TForm* Console, TPanel*& PanelTop, TToolBar*& ToolBar1, TSpeedButton*& SB0);
+
+// Under the top bar, the group "GBGroup" with the 26 slot buttons in two rows
+// of 13, each captioned with its name, its Tag the slot number, in slot order
+// for the tab key, every click going to OnClick; below it the host area
+// "GBSplitter" over the rest of the console. The console's tab order is then
+// the slot buttons, the top bar, the host area.
+void PlaceSlotArea(TForm* Console, TPanel* PanelTop, TGroupBox*& GBGroup, TGroupBox*& GBSplitter,
+                   const TNotifyEvent& OnClick);
 
 // Where the programs' slot indicators differ.
 struct TIndicatorDesign {

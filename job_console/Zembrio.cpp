@@ -32,15 +32,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
 
   ImageList0 = MakeSlotImages(this);
 
-  PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28, alTop);
-  PanelTop->SetColor(clBlue);
-  PanelTop->SetCaption("");
-
-  ToolBar1 = Place<TToolBar>(this, PanelTop, "ToolBar1", 1, 1, 40, 26, alLeft);
-  ToolBar1->SetColor(clBackground);
-  SB0 = Place<TSpeedButton>(this, ToolBar1, "SB0", 0, 2, 40, 23);
-  SB0->SetCaption("Hide");
-  SetFont(SB0, "Times New Roman", 16, clBlue, true);
+  PlaceConsoleTop(this, PanelTop, ToolBar1, SB0);
   SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
 
   ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 900, 1, 115, 26, alRight);
@@ -71,17 +63,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   for (int n = 1; n <= SlotCount; ++n)
     PlaceSlotIndicator(this, ToolBar2, n, {.Width = 33, .FontPixels = 13, .Spacing = 0});
 
-  GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127, alTop);
-  GBGroup->SetCaption("");
-  PlaceSlotButtons(this, GBGroup, [this](TObject* Sender) { BBAClick(Sender); });
-
-  GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508, alClient);
-  GBSplitter->SetCaption("");
-  GBSplitter->SetColor(clSkyBlue);
-
-  GBGroup->SetTabOrder(0);
-  PanelTop->SetTabOrder(1);
-  GBSplitter->SetTabOrder(2);
+  PlaceSlotArea(this, PanelTop, GBGroup, GBSplitter, [this](TObject* Sender) { BBAClick(Sender); });
 
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };

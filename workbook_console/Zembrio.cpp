@@ -55,15 +55,7 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
 
   ImageList0 = MakeSlotImages(this);
 
-  PanelTop = Place<TPanel>(this, this, "PanelTop", 0, 0, 1016, 28, alTop);
-  PanelTop->SetColor(clBlue);
-  PanelTop->SetCaption("");
-
-  ToolBar1 = Place<TToolBar>(this, PanelTop, "ToolBar1", 1, 1, 40, 26, alLeft);
-  ToolBar1->SetColor(clBackground);
-  SB0 = Place<TSpeedButton>(this, ToolBar1, "SB0", 0, 2, 40, 23);
-  SB0->SetCaption("Hide");
-  SetFont(SB0, "Times New Roman", 16, clBlue, true);
+  PlaceConsoleTop(this, PanelTop, ToolBar1, SB0);
   SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
 
   ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 952, 1, 63, 26, alRight);
@@ -88,18 +80,8 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   for (int n = SlotCount; n >= 1; --n)
     PlaceSlotIndicator(this, ToolBar2, n, {.Width = 35, .FontPixels = 16, .Spacing = 2});
 
-  GBGroup = Place<TGroupBox>(this, this, "GBGroup", 0, 28, 1016, 127, alTop);
-  GBGroup->SetCaption("");
-  PlaceSlotButtons(this, GBGroup, [this](TObject* Sender) { BBAClick(Sender); });
+  PlaceSlotArea(this, PanelTop, GBGroup, GBSplitter, [this](TObject* Sender) { BBAClick(Sender); });
   Find<TBitBtn>("BBZ")->OnEnter = [this](TObject* Sender) { BBZEnter(Sender); };
-
-  GBSplitter = Place<TGroupBox>(this, this, "GBSplitter", 0, 155, 1016, 508, alClient);
-  GBSplitter->SetCaption("");
-  GBSplitter->SetColor(clSkyBlue);
-
-  GBGroup->SetTabOrder(0);
-  PanelTop->SetTabOrder(1);
-  GBSplitter->SetTabOrder(2);
   ToolBar1->SetTabOrder(0);
   ToolBar3->SetTabOrder(2);
 
