@@ -7,7 +7,6 @@
 #include "platform/vcl/Application.h"
 
 namespace {
-std::string Letter(int Slot) { return std::string(1, SlotLetter(Slot)); }
 
 void SetMemoHeight(TObject* Sender, int Height)
 {
@@ -17,14 +16,18 @@ void SetMemoHeight(TObject* Sender, int Height)
 }
 }
 
+int TSettingsRows::RowTop(int Slot) { return Slot < SlotCount ? 19 + 22 * (Slot - 1) : 570; }
+
+int TSettingsRows::LabelTop(int Slot) { return RowTop(Slot) + (Slot <= 9 ? 1 : Slot <= 17 ? 2 : 3); }
+
 TSettingsRows::TSettingsRows(TForm* Window, std::string EditPrefix)
     : FWindow(Window), FEditPrefix(std::move(EditPrefix))
 {
 }
 
-TMemo* TSettingsRows::Memo(int Slot) const { return FWindow->Find<TMemo>("Memo" + Letter(Slot)); }
+TMemo* TSettingsRows::Memo(int Slot) const { return FWindow->Find<TMemo>("Memo" + SlotLetterText(Slot)); }
 
-TEdit* TSettingsRows::Edit(int Slot) const { return FWindow->Find<TEdit>(FEditPrefix + Letter(Slot)); }
+TEdit* TSettingsRows::Edit(int Slot) const { return FWindow->Find<TEdit>(FEditPrefix + SlotLetterText(Slot)); }
 
 void TSettingsRows::DisableAll()
 {

@@ -21,6 +21,12 @@ public:
   static constexpr int MemoHeight = 24;
   static constexpr int MemoFocusedHeight = 100;
 
+  // Top of the row of Slot: every 22 pixels from 19, the last row a pixel
+  // lower than the pattern.
+  static int RowTop(int Slot);
+  // The letters sit 1 pixel below their row in A to I, 2 in J to Q, 3 in R to Z.
+  static int LabelTop(int Slot);
+
   TSettingsRows(TForm* Window, std::string EditPrefix);
 
   TMemo* Memo(int Slot) const;

@@ -14,7 +14,6 @@ constexpr int SlotButtonWidth = 78;
 constexpr int SlotButtonHeight = 57;
 constexpr int IndicatorHeight = 22;
 
-std::string Letter(int Slot) { return std::string(1, SlotLetter(Slot)); }
 }
 
 TImageList* MakeSlotImages(TForm* Console)
@@ -47,7 +46,7 @@ void PlaceSlotArea(TForm* Console, TPanel* PanelTop, TGroupBox*& GBGroup, TGroup
   GBGroup->SetCaption("");
   for (int n = 1; n <= SlotCount; ++n) {
     const int column = (n - 1) % SlotsPerRow;
-    const std::string name = "BB" + Letter(n);
+    const std::string name = "BB" + SlotLetterText(n);
     auto* button = Place<TBitBtn>(Console, GBGroup, name, column == 0 ? 1 : SlotButtonWidth * column,
                                   n <= SlotsPerRow ? 8 : 68, SlotButtonWidth, SlotButtonHeight);
     button->SetCaption(name);
@@ -68,8 +67,8 @@ void PlaceSlotArea(TForm* Console, TPanel* PanelTop, TGroupBox*& GBGroup, TGroup
 TSpeedButton* PlaceSlotIndicator(TForm* Console, TToolBar* Bar, int Slot, const TIndicatorDesign& Design)
 {
   auto* indicator =
-      Place<TSpeedButton>(Console, Bar, "SB" + Letter(Slot), Design.Width * (Slot - 1), 2, Design.Width, IndicatorHeight);
-  indicator->SetCaption(Letter(Slot));
+      Place<TSpeedButton>(Console, Bar, "SB" + SlotLetterText(Slot), Design.Width * (Slot - 1), 2, Design.Width, IndicatorHeight);
+  indicator->SetCaption(SlotLetterText(Slot));
   SetFont(indicator, "Times New Roman", Design.FontPixels, clGreen, true);
   indicator->SetMargin(0);
   indicator->SetSpacing(Design.Spacing);
@@ -92,11 +91,11 @@ void LoadSlotTitles(TForm* Console, const std::string& RootKey, const std::funct
   }
   for (int n = 1; n <= SlotCount; ++n) {
     const std::string title = ReadSlotValue(reg, RootKey, n, "Title");
-    if (auto* button = Console->Find<TBitBtn>("BB" + Letter(n))) {
+    if (auto* button = Console->Find<TBitBtn>("BB" + SlotLetterText(n))) {
       button->SetCaption(title);
       button->SetEnabled(!title.empty());
     }
-    if (auto* indicator = Console->Find<TSpeedButton>("SB" + Letter(n)))
+    if (auto* indicator = Console->Find<TSpeedButton>("SB" + SlotLetterText(n)))
       indicator->SetHint(title);
   }
   if (settingsFailure)

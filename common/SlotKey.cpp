@@ -18,6 +18,8 @@ char SlotLetter(int Slot)
   return char(Slot + 64);
 }
 
+std::string SlotLetterText(int Slot) { return std::string(1, SlotLetter(Slot)); }
+
 std::string SlotKeyPath(const std::string& RootName, int Slot) { return RootName + "\\" + SlotLetter(Slot); }
 
 bool IsFirstStart(const std::string& RootName)

@@ -13,6 +13,8 @@ inline constexpr int SlotCount = 26;
 
 // 'A' for slot 1 to 'Z' for slot 26.
 char SlotLetter(int Slot);
+// The slot letter as a text ("A" for slot 1), for the names that end in it.
+std::string SlotLetterText(int Slot);
 // The root key name, a backslash and the slot letter ("Brelno\A"), without a
 // leading backslash: opened with no key open, it is taken from HKEY_CURRENT_USER.
 std::string SlotKeyPath(const std::string& RootName, int Slot);

@@ -14,13 +14,8 @@ namespace quorvex {
 RTL_CLASS_IMPL(TFormLinkFile, TForm)
 
 namespace {
-// Top of the detail button, the file-name edit and the path picker button of
-// a row; the last row sits a pixel lower than the pattern.
-int RowTop(int Slot) { return Slot < SlotCount ? 19 + 22 * (Slot - 1) : 570; }
 // The title memos of rows A to M sit a pixel higher than their row.
-int MemoTop(int Slot) { return RowTop(Slot) - (Slot <= 13 ? 1 : 0); }
-// The letters sit 1 pixel lower in rows A to I, 2 in J to Q, 3 in R to Z.
-int LabelTop(int Slot) { return RowTop(Slot) + (Slot <= 9 ? 1 : Slot <= 17 ? 2 : 3); }
+int MemoTop(int Slot) { return TSettingsRows::RowTop(Slot) - (Slot <= 13 ? 1 : 0); }
 
 TLabel* Header(TForm* form, const std::string& name, const std::string& caption, int left)
 {
@@ -30,7 +25,6 @@ TLabel* Header(TForm* form, const std::string& name, const std::string& caption,
   return label;
 }
 
-std::string Letter(int Slot) { return std::string(1, SlotLetter(Slot)); }
 }
 
 TFormLinkFile::TFormLinkFile(TComponent* AOwner) : TForm(AOwner), FRows(this, "ExeName")
@@ -56,8 +50,9 @@ TFormLinkFile::TFormLinkFile(TComponent* AOwner) : TForm(AOwner), FRows(this, "E
   TBitmap folders;
   folders.LoadFromXpm(glyphs::FolderTree);
   for (int n = 1; n <= SlotCount; ++n) {
-    const std::string letter = Letter(n);
-    auto* label = Place<TLabel>(this, this, "Label" + letter, 39, LabelTop(n), 0, 0);
+    const std::string letter = SlotLetterText(n);
+    const int top = TSettingsRows::RowTop(n);
+    auto* label = Place<TLabel>(this, this, "Label" + letter, 39, TSettingsRows::LabelTop(n), 0, 0);
     label->SetCaption(letter);
     SetFont(label, "Times New Roman", 16, clNavy, true);
 
@@ -65,14 +60,14 @@ TFormLinkFile::TFormLinkFile(TComponent* AOwner) : TForm(AOwner), FRows(this, "E
     memo->OnEnter = [this](TObject* Sender) { MemoAEnter(Sender); };
     memo->OnExit = [this](TObject* Sender) { MemoAExit(Sender); };
 
-    auto* detail = Place<TSpeedButton>(this, this, "SB" + std::string(n < 10 ? "0" : "") + std::to_string(n), 225, RowTop(n), 23, 22);
+    auto* detail = Place<TSpeedButton>(this, this, "SB" + std::string(n < 10 ? "0" : "") + std::to_string(n), 225, top, 23, 22);
     detail->SetTag(n);
     detail->SetGlyph(folders);
     detail->OnClick = [this](TObject* Sender) { SB01Click(Sender); };
 
-    Place<TEdit>(this, this, "ExeName" + letter, 406, RowTop(n), 297, 23);
+    Place<TEdit>(this, this, "ExeName" + letter, 406, top, 297, 23);
 
-    auto* picker = Place<TSpeedButton>(this, this, "SB" + letter, 702, RowTop(n), 23, 22);
+    auto* picker = Place<TSpeedButton>(this, this, "SB" + letter, 702, top, 23, 22);
     picker->SetTag(n);
     picker->SetGlyph(folders);
     picker->OnClick = [this](TObject* Sender) { SBAClick(Sender); };
@@ -100,7 +95,7 @@ void TFormLinkFile::FormCreate(TObject*)
   if (!reg.KeyExists(FRootKey))
     for (int n = 1; n <= SlotCount; ++n) {
       MakeSureOfSlotKey(reg, FRootKey, n);
-      reg.WriteString("Title", "Function " + Letter(n));
+      reg.WriteString("Title", "Function " + SlotLetterText(n));
       reg.WriteString("FileName", "");
       reg.CloseKey();
     }

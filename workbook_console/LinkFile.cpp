@@ -19,13 +19,6 @@ constexpr const char* SaveKeyFile = "C:\\Ostrakel.txt";
 constexpr int LabelWidths[SlotCount] = {11, 11, 11, 12, 10, 9,  12, 12, 6,  8,  12, 10, 16,
                                         12, 12, 9,  12, 12, 9,  10, 11, 11, 15, 11, 10, 9};
 
-// Rows follow each other every 22 pixels; the last one sits a pixel lower.
-int RowTop(int Slot) { return Slot < SlotCount ? 19 + 22 * (Slot - 1) : 570; }
-// The letters sit 1 pixel below their row in A to I, 2 in J to Q, 3 in R to Z.
-int LabelTop(int Slot) { return RowTop(Slot) + (Slot <= 9 ? 1 : Slot <= 17 ? 2 : 3); }
-
-std::string Letter(int Slot) { return std::string(1, SlotLetter(Slot)); }
-
 TLabel* PlaceLabel(TForm* form, const std::string& name, const std::string& caption, int left, int top, int width,
                    TColor color)
 {
@@ -58,20 +51,21 @@ TFormLinkFile::TFormLinkFile(TComponent* AOwner) : TForm(AOwner), FRows(this, "E
   TBitmap folders;
   folders.LoadFromXpm(glyphs::FolderTree);
   for (int n = 1; n <= SlotCount; ++n) {
-    const std::string letter = Letter(n);
-    PlaceLabel(this, "Label" + letter, letter, 39, LabelTop(n), LabelWidths[n - 1], clNavy);
+    const std::string letter = SlotLetterText(n);
+    const int top = TSettingsRows::RowTop(n);
+    PlaceLabel(this, "Label" + letter, letter, 39, TSettingsRows::LabelTop(n), LabelWidths[n - 1], clNavy);
 
-    auto* memo = Place<TMemo>(this, this, "Memo" + letter, 71, RowTop(n), 321, TSettingsRows::MemoHeight);
+    auto* memo = Place<TMemo>(this, this, "Memo" + letter, 71, top, 321, TSettingsRows::MemoHeight);
     SetFont(memo, "Times New Roman", 16, clWindowText, false);
     memo->SetTabOrder(2 * n - 1);
     memo->OnEnter = [this](TObject* Sender) { MemoAEnter(Sender); };
     memo->OnExit = [this](TObject* Sender) { MemoAExit(Sender); };
 
-    auto* edit = Place<TEdit>(this, this, "Edit" + letter, 406, RowTop(n), 297, 23);
+    auto* edit = Place<TEdit>(this, this, "Edit" + letter, 406, top, 297, 23);
     SetFont(edit, "Times New Roman", 13, clWindowText, false);
     edit->SetTabOrder(2 * n);
 
-    auto* picker = Place<TSpeedButton>(this, this, "SB" + letter, 702, RowTop(n), 23, 22);
+    auto* picker = Place<TSpeedButton>(this, this, "SB" + letter, 702, top, 23, 22);
     picker->SetTag(n);
     picker->SetGlyph(folders);
     picker->OnClick = [this](TObject* Sender) { SBAClick(Sender); };

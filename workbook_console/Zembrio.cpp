@@ -23,8 +23,6 @@ constexpr const char* WorkbookTitlePrefix = "MicroSoft Excel - ";
 // The workbook window that slot Z's focus step docks, whatever slot Z links.
 constexpr const char* SamplesTitle = "MicroSoft Excel - SAMPLES.XLS";
 
-std::string Letter(int Slot) { return std::string(1, SlotLetter(Slot)); }
-
 // The workbook path: the directory, a "\" unless the directory is empty or
 // ends in "\" or ":", and the bare name. An existing file's path comes back
 // unchanged.
@@ -148,7 +146,7 @@ void TFormZembrio::BBAClick(TObject* Sender)
     return;
 
   // Lit before the launch, whatever its outcome; nothing turns it back.
-  ImageList0->GetBitmap(OpenGlyph, Find<TSpeedButton>("SB" + Letter(slot))->Glyph());
+  ImageList0->GetBitmap(OpenGlyph, Find<TSpeedButton>("SB" + SlotLetterText(slot))->Glyph());
   ShellExecuteA(Handle(), "open", name.c_str(), nullptr, dir.c_str(), SW_HIDE);
   // A window that is not there yet stays where the program puts it.
   ::SetParent(FindWindowA(nullptr, title.c_str()), GBSplitter->Handle());
