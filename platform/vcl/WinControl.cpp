@@ -172,12 +172,12 @@ bool TWinControl::WidgetEvent(QObject* target, QEvent* event)
         form->FocusMovedTo(this);
     return false;
   case QEvent::KeyPress:
-    // A key that the focused widget passes on reaches its parents too: it is
-    // handled once, where it was delivered first. A handler that took the
-    // focus away (a modal window that came and went) leaves no focus widget,
-    // so the delivery itself tells that the press was handled below.
-    if (target != Widget() || (QApplication::focusWidget() && QApplication::focusWidget() != target) ||
-        event == ChangedKeyEvent || !TQtApplication::ClaimKeyPress(event))
+    // A key that a widget passes on reaches its parents too: it is handled
+    // once, by the first control it was delivered to. That is told by the
+    // delivery, not by the focus widget: a docked form's control may hold
+    // the focus of the window that a form around it shares, a modal window
+    // may not have the focus yet, and a handler may take the focus away.
+    if (target != Widget() || event == ChangedKeyEvent || !TQtApplication::ClaimKeyPress(event))
       return false;
     return HandleKeyPress(event);
   default:

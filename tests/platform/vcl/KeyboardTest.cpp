@@ -177,7 +177,9 @@ TEST(KeyPressTest, AModalWindowOpenedByAKeyWithDockedFormsAroundOpensOnceAndItsC
 {
   // A console: forms docked in its host area, each opened by a click on a
   // button of the console, and Ctrl+F10 through its key preview shows a
-  // modal window whose close button (kind close) has the focus first.
+  // modal window whose close button (kind close) has the focus first. Keys
+  // go to the control they are sent to, wherever the window's focus is:
+  // the modal window may not have taken it yet when Enter comes.
   std::unique_ptr<TForm> console(NewForm<TForm>(nullptr));
   console->SetBounds(0, 0, 800, 600);
   auto* open = Add<TButton>(console.get(), "BBA");
@@ -198,6 +200,9 @@ TEST(KeyPressTest, AModalWindowOpenedByAKeyWithDockedFormsAroundOpensOnceAndItsC
   ClickOn(open);
   ClickOn(open);
   ASSERT_EQ(jobs, 2);
+  // The console's window becomes active; the focus of that window is in
+  // the job form shown last, while the console's own active control is BBA.
+  ProcessMessagesFor(100);
   int opened = 0;
   TModalResult result = mrNone;
   console->OnKeyDown = [&](TObject*, Word& key, TShiftState shift) {
