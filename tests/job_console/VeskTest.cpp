@@ -371,12 +371,15 @@ TEST_F(VeskInConsoleTest, RunNamesThePanelAtOnceAndTwoRunsGiveOneJobTwoSecondsLa
   Console->SBRunClick(Console->SBRun);
   EXPECT_EQ(c->Panel0->Caption(), "TFormVeskC");
   EXPECT_TRUE(c->Timer0->Enabled());
-  ProcessMessagesFor(700);
+  ProcessMessagesFor(1500);
+  auto secondRun = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run).count();
   Console->SBRunClick(Console->SBRun);
 
+  // A second Run that restarted the timer would put the job 2000 ms after it;
+  // the bound leaves a loaded machine room to deliver the first timer late.
   long long lastIdle = HandleUntil([&] { return counter.Jobs > 0; }, run);
   EXPECT_GE(lastIdle, 1900);
-  EXPECT_LE(lastIdle, 2500);
+  EXPECT_LT(lastIdle, secondRun + 1900);
   EXPECT_EQ(c->ProgressBar0->Position(), 1000);
   EXPECT_EQ(c->ProgressBar0->Max(), 1000);
   EXPECT_TRUE(std::regex_match(c->STStart->Caption(), std::regex("Start : \\d\\d.\\d\\d.\\d\\d")));
