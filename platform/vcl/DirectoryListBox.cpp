@@ -8,6 +8,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "platform/vcl/FileListBox.h"
+#include "platform/vcl/ListSelection.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace {
@@ -147,23 +148,9 @@ void TDirectoryListBox::SetFileList(TFileListBox* list)
 
 std::string TDirectoryListBox::GetItemPath(int index) const { return FPaths.at(static_cast<std::size_t>(index)); }
 
-int TDirectoryListBox::ItemIndex() const
-{
-  QListWidget* view = View(this);
-  QListWidgetItem* current = view->currentItem();
-  return current && current->isSelected() ? view->row(current) : -1;
-}
+int TDirectoryListBox::ItemIndex() const { return vcl::SelectedRow(View(this)); }
 
-void TDirectoryListBox::SetItemIndex(int index)
-{
-  QListWidget* view = View(this);
-  if (index < 0 || index >= view->count()) {
-    view->setCurrentRow(-1);
-    view->clearSelection();
-  } else {
-    view->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-  }
-}
+void TDirectoryListBox::SetItemIndex(int index) { vcl::SelectRow(View(this), index); }
 
 void TDirectoryListBox::SetItemHeight(int height)
 {

@@ -7,6 +7,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Text.h"
 #include "platform/vcl/DirectoryListBox.h"
+#include "platform/vcl/ListSelection.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace {
@@ -155,23 +156,9 @@ void TFileListBox::ShowItems()
   SetItemIndex(-1);
 }
 
-int TFileListBox::ItemIndex() const
-{
-  QListWidget* view = View(this);
-  QListWidgetItem* current = view->currentItem();
-  return current && current->isSelected() ? view->row(current) : -1;
-}
+int TFileListBox::ItemIndex() const { return vcl::SelectedRow(View(this)); }
 
-void TFileListBox::SetItemIndex(int index)
-{
-  QListWidget* view = View(this);
-  if (index < 0 || index >= view->count()) {
-    view->setCurrentRow(-1);
-    view->clearSelection();
-  } else {
-    view->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-  }
-}
+void TFileListBox::SetItemIndex(int index) { vcl::SelectRow(View(this), index); }
 
 void TFileListBox::SetItemHeight(int height)
 {

@@ -1,0 +1,23 @@
+#include "platform/vcl/ListSelection.h"
+
+#include <QListWidget>
+
+namespace vcl {
+
+int SelectedRow(const QListWidget* view)
+{
+  QListWidgetItem* current = view->currentItem();
+  return current && current->isSelected() ? view->row(current) : -1;
+}
+
+void SelectRow(QListWidget* view, int row)
+{
+  if (row < 0 || row >= view->count()) {
+    view->setCurrentRow(-1);
+    view->clearSelection();
+  } else {
+    view->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+}
