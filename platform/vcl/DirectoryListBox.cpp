@@ -22,15 +22,12 @@ QListWidget* View(const TDirectoryListBox* list) { return static_cast<QListWidge
 
 RTL_CLASS_IMPL(TDirectoryListBox, TWinControl)
 
-TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TWinControl(AOwner, new QListWidget)
+TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TWinControl(AOwner, vcl::NewSingleSelectionList())
 {
   FFocusable = true;
   SetTabStop(true);
   SetBounds(0, 0, 145, 97);
-  QListWidget* view = View(this);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  WatchWidget(view->viewport());
+  WatchWidget(View(this)->viewport());
   // The working directory is shown as it is, with no OnChange, so that
   // OpenCurrent on a new list changes nothing.
   FDirectory = GetCurrentDir();

@@ -56,15 +56,12 @@ bool MatchesMask(const std::string& name, const std::string& mask)
 
 RTL_CLASS_IMPL(TFileListBox, TWinControl)
 
-TFileListBox::TFileListBox(TComponent* AOwner) : TWinControl(AOwner, new QListWidget)
+TFileListBox::TFileListBox(TComponent* AOwner) : TWinControl(AOwner, vcl::NewSingleSelectionList())
 {
   FFocusable = true;
   SetTabStop(true);
   SetBounds(0, 0, 145, 97);
-  QListWidget* view = View(this);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  WatchWidget(view->viewport());
+  WatchWidget(View(this)->viewport());
   FDirectory = GetCurrentDir();
   if (!FDirectory.empty()) {
     try {

@@ -4,6 +4,14 @@
 
 namespace vcl {
 
+QListWidget* NewSingleSelectionList()
+{
+  auto* view = new QListWidget;
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return view;
+}
+
 int SelectedRow(const QListWidget* view)
 {
   QListWidgetItem* current = view->currentItem();
