@@ -42,6 +42,7 @@ T* NewControl(TForm* form, const char* name, int left, int top, int width, int h
 TFormGetPath::TFormGetPath(TComponent* AOwner) : TForm(AOwner)
 {
   SetName("FormGetPath");
+  SetBorderStyle(bsDialog);
   SetClientWidth(453);
   SetClientHeight(347);
   SetPosition(poScreenCenter);
