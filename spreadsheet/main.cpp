@@ -15,6 +15,6 @@ int main(int argc, char** argv)
   QApplication application(qtArgc, argv);
   WorkbookWindow window(path);
   WindowReport report(window);
-  window.show();
+  report.Show();
   return application.exec();
 }

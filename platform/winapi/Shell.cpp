@@ -28,9 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The variable through which a started program learns the number of the
-// pipe on which it reports its window (spreadsheet/WindowReport.h).
+// The variables through which a started program learns the number of the
+// pipe on which it reports its window, and the show command for that window
+// (spreadsheet/WindowReport.h).
 constexpr const char* WindowReportVariable = "SLOT_CONSOLES_WINDOW_FD";
+constexpr const char* ShowCommandVariable = "SLOT_CONSOLES_SHOW_COMMAND";
 constexpr auto WindowReportBound = std::chrono::seconds(5);
 constexpr HINSTANCE Success = 42;
 // The started program finds the report pipe under this number.
@@ -244,18 +246,24 @@ struct SpawnSetup {
 // does not copy the caller's memory as fork does, so a large console starts
 // a program as fast as a small one. The program is our child: a thread of
 // ours waits for its end, so that it leaves no zombie behind.
-HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory)
+HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory,
+                 int showCmd)
 {
   Pipe report;
   if (!report.Ok())
     return SE_ERR_OOM;
 
+  // Ours replace whatever the caller's environment holds under their names.
+  const std::pair<std::string_view, std::string> ours[] = {{WindowReportVariable, std::to_string(ReportFd)},
+                                                           {ShowCommandVariable, std::to_string(showCmd)}};
   std::vector<std::string> environment;
-  const std::string prefix = std::string(WindowReportVariable) + "=";
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).substr(0, prefix.size()) != prefix)
+  for (char** e = environ; *e; ++e) {
+    const std::string_view name = std::string_view(*e).substr(0, std::string_view(*e).find('='));
+    if (std::none_of(std::begin(ours), std::end(ours), [&](const auto& our) { return our.first == name; }))
       environment.emplace_back(*e);
-  environment.push_back(prefix + std::to_string(ReportFd));
+  }
+  for (const auto& [name, value] : ours)
+    environment.push_back(std::string(name) + "=" + value);
   std::vector<char*> envp;
   for (std::string& e : environment)
     envp.push_back(e.data());
@@ -292,7 +300,7 @@ HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& argume
 } // namespace
 
 HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* params, const char* directory,
-                        int)
+                        int showCmd)
 {
   const std::string verb = operation && *operation ? operation : "open";
   const std::string name = file ? file : "";
@@ -342,5 +350,5 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   }
   if (!program)
     return SE_ERR_FNF;
-  return Launch(*program, arguments, hostDirectory);
+  return Launch(*program, arguments, hostDirectory, showCmd);
 }

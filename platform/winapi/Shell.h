@@ -32,8 +32,9 @@ inline constexpr HINSTANCE SE_ERR_NOASSOC = 31;     // no program for this type 
 // A document program may report that its window exists (see
 // spreadsheet/WindowReport.h); the call waits for that report for at most
 // five seconds, and returns at once when the program exits or closes the
-// report pipe without reporting. `owner` and `showCmd` are accepted and not
-// used: the shell shows nothing of its own, and the program decides how its
-// window appears.
+// report pipe without reporting. The program is handed `showCmd` as the show
+// command for its window: the bundled viewer keeps a window asked for with
+// SW_HIDE hidden until the caller docks it. `owner` is accepted and not used:
+// the shell shows nothing of its own.
 HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* params,
                         const char* directory, int showCmd);

@@ -26,6 +26,9 @@ struct Placement {
   // A window manager marks the windows it manages with WM_STATE (normal or
   // iconic) and holds them in frames of its own.
   bool Managed = false;
+  // XEmbed's flag: an embedder maps the window, whether the window's program
+  // mapped it or not (Qt sets it on all of its windows).
+  bool EmbedMapped = false;
   QSize Size;
   QString Title;
 };
@@ -36,12 +39,14 @@ std::optional<Placement> PlacementOf(xcb_connection_t* c, xcb_window_t window, c
   auto treeCookie = xcb_query_tree(c, window);
   auto geometryCookie = xcb_get_geometry(c, window);
   auto stateCookie = xcb_get_property(c, 0, window, atoms.WmState, atoms.WmState, 0, 1);
+  auto embedCookie = xcb_get_property(c, 0, window, atoms.XEmbedInfo, atoms.XEmbedInfo, 0, 2);
   const xcb::TTitleRequest title(c, atoms, window);
   xcb_generic_error_t* error = nullptr;
   auto attributes = xcb::Take(xcb_get_window_attributes_reply(c, attributesCookie, &error), error);
   auto tree = xcb::Take(xcb_query_tree_reply(c, treeCookie, &error), error);
   auto geometry = xcb::Take(xcb_get_geometry_reply(c, geometryCookie, &error), error);
   auto state = xcb::PropertyReply(c, stateCookie);
+  auto embed = xcb::PropertyReply(c, embedCookie);
   const std::optional<QString> titleText = title.Read(c);
   if (!attributes || !tree || !geometry)
     return std::nullopt;
@@ -53,6 +58,8 @@ std::optional<Placement> PlacementOf(xcb_connection_t* c, xcb_window_t window, c
   placement.Managed = hasState || tree->parent != tree->root;
   if (hasState && !placement.Mapped)
     placement.Mapped = *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) == 1;
+  placement.EmbedMapped = embed && embed->format == 32 && xcb_get_property_value_length(embed.get()) >= 8 &&
+                          (static_cast<const uint32_t*>(xcb_get_property_value(embed.get()))[1] & 1) != 0;
   placement.Size = QSize(geometry->width, geometry->height);
   placement.Title = titleText.value_or(QString());
   return placement;
@@ -117,7 +124,8 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
   std::optional<Placement> placement = PlacementOf(c, window, atoms);
   if (!placement)
     return 0;
-  const bool mapped = placement->Mapped;
+  // A window that was started hidden to be docked shows in its frame.
+  const bool mapped = placement->Mapped || placement->EmbedMapped;
   if (placement->Managed && !(placement = Withdraw(c, window, *placement, atoms)))
     return 0;
 
