@@ -176,10 +176,19 @@ void SlotClickToDockedAndTiled(benchmark::State& state)
   Console console;
   std::vector<double> own;
   std::vector<double> docked;
+  bool ownFirst = true;
   for (auto _ : state) {
     programs.emplace();
-    const std::optional<double> start = OwnStart();
-    const std::optional<double> click = console.SlotClickToDocked();
+    // Each goes first every other time: the X server may still be tidying up
+    // after the program that ended just before.
+    std::optional<double> start;
+    std::optional<double> click;
+    if (ownFirst)
+      start = OwnStart();
+    click = console.SlotClickToDocked();
+    if (!ownFirst)
+      start = OwnStart();
+    ownFirst = !ownFirst;
     if (!start || !click) {
       state.SkipWithError(start ? "the workbook's window was not docked and tiled" : "the viewer did not report its window");
       break;
