@@ -30,7 +30,8 @@ struct TNamedFace {
 
 const TNamedFace NamedFaces[] = {
   // The bold capitals are the settings windows' letter labels, sized to their letter.
-  {"Times New Roman", 1.107, 16, {11, 11, 11, 12, 10, 9, 12, 12, 6, 8, 12, 10, 16, 12, 12, 9, 12, 12, 9, 10, 11, 11, 15, 11, 10, 9},
+  {"Times New Roman", 1.107, 16,
+   {11, 11, 11, 12, 10, 9, 12, 12, 6, 8, 12, 10, 16, 12, 12, 9, 12, 12, 9, 10, 11, 11, 15, 11, 10, 9},
    {"Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif"}},
   {"MS Sans Serif", 1.182, 0, {}, {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"}},
 };
@@ -102,13 +103,20 @@ QFont ChosenFont(const std::string& name, int pixels, bool bold)
       named = &face;
   if (!named)
     return Face(ToQString(name), pixels, bold);
-  // Measuring faces is slow next to making a control: once per face, height and weight.
-  static std::map<std::tuple<const TNamedFace*, int, bool>, QFont> chosen;
+  // Measuring faces is slow next to making a control: once per face, height
+  // and weight. What is kept is plain text and numbers, which outlive the
+  // application object.
+  static std::map<std::tuple<const TNamedFace*, int, bool>, std::pair<QStringList, int>> chosen;
   const auto key = std::make_tuple(named, pixels, bold);
   auto found = chosen.find(key);
-  if (found == chosen.end())
-    found = chosen.emplace(key, Choose(*named, pixels, bold)).first;
-  return found->second;
+  if (found == chosen.end()) {
+    const QFont choice = Choose(*named, pixels, bold);
+    found = chosen.emplace(key, std::make_pair(choice.families(), choice.stretch())).first;
+  }
+  QFont font = Face(found->second.first.value(0), pixels, bold);
+  font.setFamilies(found->second.first);
+  font.setStretch(found->second.second);
+  return font;
 }
 
 }
