@@ -43,8 +43,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-TempDir* Files;
+// The console's workbook, and a copy for the viewer's own start: a viewer of
+// a workbook that another viewer shows would hand it over.
 std::string Book;
+std::string OwnBook;
 
 double MillisecondsSince(Clock::time_point start)
 {
@@ -77,7 +79,7 @@ std::optional<double> OwnStart()
   if (pipe2(report, O_CLOEXEC) != 0)
     return std::nullopt;
   const std::string fd = std::to_string(report[1]);
-  char* argv[] = {const_cast<char*>(SPREADSHEET_PROGRAM), Book.data(), nullptr};
+  char* argv[] = {const_cast<char*>(SPREADSHEET_PROGRAM), OwnBook.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -216,13 +218,16 @@ BENCHMARK(SlotClickToDockedAndTiled)->Unit(benchmark::kMillisecond)->UseManualTi
 int main(int argc, char** argv)
 {
   auto home = std::make_unique<TempDir>();
-  Files = home.get();
   setenv("XDG_DATA_HOME", (home->Path() / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home->Path() / "config").c_str(), 1);
+  // The viewers' sockets, which the killed ones leave behind, go with it too.
+  setenv("XDG_RUNTIME_DIR", home->Path().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 0);
   Book = (home->Path() / "bench.xls").string();
-  WriteXls(Book, {{"Sales", {{std::string("Region"), std::string("Sales")}, {std::string("North"), 120.0}}},
-                  {"Costs", {{std::string("Region"), std::string("Costs")}, {std::string("North"), 80.0}}}});
+  OwnBook = (home->Path() / "own.xls").string();
+  for (const std::string& book : {Book, OwnBook})
+    WriteXls(book, {{"Sales", {{std::string("Region"), std::string("Sales")}, {std::string("North"), 120.0}}},
+                    {"Costs", {{std::string("Region"), std::string("Costs")}, {std::string("North"), 80.0}}}});
   Application->Initialize();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -320,8 +320,9 @@ TEST_F(X11EMBED_SUITE, DockedBesideOurFormTiledMaximizedAndEachTakesItsOwnKeys)
 }
 
 // The console asks for its workbook hidden: the viewer's window is found, but
-// never shown before it is docked, where it shows.
-TEST_F(X11EMBED_SUITE, AWorkbookAskedForHiddenShowsOnlyDocked)
+// never shown before it is docked, where it shows. One that nobody docks
+// shows on the desktop after some seconds, where the user can reach it.
+TEST_F(X11EMBED_SUITE, AWorkbookAskedForHiddenShowsOnlyDockedOrWhenNobodyDocksIt)
 {
   TopLevelEvents events;
   const HWND viewer = Launch("Book.csv");
@@ -341,6 +342,11 @@ TEST_F(X11EMBED_SUITE, AWorkbookAskedForHiddenShowsOnlyDocked)
     moves += move + "; ";
   ASSERT_EQ(seen.size(), 1u) << moves;
   EXPECT_EQ(seen[0].substr(0, 5), "into ") << moves;
+
+  const HWND undocked = Launch("Other.csv");
+  ASSERT_NE(undocked, 0u);
+  EXPECT_TRUE(Eventually([&] { return PlacementOf(undocked).Viewable; }, 20000));
+  EXPECT_EQ(FindTopLevelWindowX11("MicroSoft Excel - Other.csv"), undocked);
 }
 
 TEST_F(X11EMBED_SUITE, ADockedProgramThatExitsLeavesNoEmptyFrame)
