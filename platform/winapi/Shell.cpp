@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -241,11 +240,10 @@ struct SpawnSetup {
   posix_spawnattr_t Attributes;
 };
 
-// Starts the program in a session of its own, its standard streams on
-// /dev/null, with the report pipe as the only other open file. posix_spawn
-// does not copy the caller's memory as fork does, so a large console starts
-// a program as fast as a small one. The program is our child: a thread of
-// ours waits for its end, so that it leaves no zombie behind.
+// Starts the program detached, in a session of its own, its standard streams
+// on /dev/null, with the report pipe as the only other open file. Neither
+// vfork nor posix_spawn copies the caller's memory as fork does, so a large
+// console starts a program as fast as a small one.
 HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory,
                  int showCmd)
 {
@@ -285,13 +283,21 @@ HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& argume
   posix_spawn_file_actions_adddup2(&setup.Actions, 0, 1);
   posix_spawn_file_actions_adddup2(&setup.Actions, 0, 2);
   posix_spawn_file_actions_addclosefrom_np(&setup.Actions, ReportFd + 1);
-  pid_t pid = 0;
-  if (const int error = posix_spawn(&pid, program.c_str(), &setup.Actions, &setup.Attributes, argv.data(), envp.data()))
+  // The middle process shares our memory until it exits (vfork): it spawns
+  // the program, hands back the outcome in a variable of ours and exits, so
+  // that the program is never our child and leaves no zombie behind.
+  volatile int error = 0;
+  const pid_t middle = vfork();
+  if (middle < 0)
+    return SE_ERR_OOM;
+  if (middle == 0) {
+    error = posix_spawn(nullptr, program.c_str(), &setup.Actions, &setup.Attributes, argv.data(), envp.data());
+    _exit(0);
+  }
+  while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  if (error)
     return CodeOf(error);
-  std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
   report.CloseWrite();
   AwaitWindowReport(report.Read());
   return Success;

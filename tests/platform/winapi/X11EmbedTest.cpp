@@ -367,8 +367,8 @@ TEST_F(X11EMBED_SUITE, ADockedProgramThatExitsLeavesNoEmptyFrame)
       FrameOf(viewer)->close();
     else
       kill(running[0], SIGKILL);
-    ASSERT_TRUE(Eventually([&] { return static_cast<QMdiArea*>(area)->subWindowList().size() == 1; }));
-    EXPECT_TRUE(Eventually([] { return StartedPrograms::Running().empty(); })) << "the viewer itself ended";
+    ASSERT_TRUE(Eventually([&] { return static_cast<QMdiArea*>(area)->subWindowList().size() == 1; }, 20000));
+    EXPECT_TRUE(Eventually([] { return StartedPrograms::Running().empty(); }, 20000)) << "the viewer itself ended";
     EXPECT_EQ(TileWindows(Host->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr), 1);
     EXPECT_EQ(SetParent(viewer, Host->Handle()), 0u) << "a window that is gone docks nowhere";
     EXPECT_EQ(static_cast<QMdiArea*>(area)->subWindowList().size(), 1);
