@@ -40,9 +40,9 @@ void TSettingsRows::DisableAll()
 void TSettingsRows::Load(TRegistry& Reg, const std::string& RootKey, int Slot)
 {
   MakeSureOfSlotKey(Reg, RootKey, Slot);
-  Memo(Slot)->SetText(Reg.ReadString("Title"));
+  Memo(Slot)->SetText(Reg.ReadString(TitleValue));
   Memo(Slot)->SetEnabled(true);
-  Edit(Slot)->SetText(Reg.ReadString("FileName"));
+  Edit(Slot)->SetText(Reg.ReadString(FileNameValue));
   Edit(Slot)->SetEnabled(true);
   Reg.CloseKey();
 }
@@ -50,9 +50,9 @@ void TSettingsRows::Load(TRegistry& Reg, const std::string& RootKey, int Slot)
 void TSettingsRows::WriteEmpty(TRegistry& Reg, const std::string& RootKey, int Slot)
 {
   MakeSureOfSlotKey(Reg, RootKey, Slot);
-  Reg.WriteString("Title", "");
+  Reg.WriteString(TitleValue, "");
   Memo(Slot)->SetEnabled(true);
-  Reg.WriteString("FileName", "");
+  Reg.WriteString(FileNameValue, "");
   Edit(Slot)->SetEnabled(true);
   Reg.CloseKey();
 }
@@ -70,7 +70,7 @@ void TSettingsRows::Save(const std::string& RootKey)
       else if (memo->Enabled()) {
         reg.CloseKey();
         reg.OpenKey(SlotKeyPath(RootKey, n), false);
-        reg.WriteString("Title", memo->Text());
+        reg.WriteString(TitleValue, memo->Text());
         reg.CloseKey();
       }
     }

@@ -95,8 +95,8 @@ void TFormLinkFile::FormCreate(TObject*)
   if (!reg.KeyExists(FRootKey))
     for (int n = 1; n <= SlotCount; ++n) {
       MakeSureOfSlotKey(reg, FRootKey, n);
-      reg.WriteString("Title", "Function " + SlotLetterText(n));
-      reg.WriteString("FileName", "");
+      reg.WriteString(TitleValue, "Function " + SlotLetterText(n));
+      reg.WriteString(FileNameValue, "");
       reg.CloseKey();
     }
   for (int n = 1; n <= SlotCount; ++n)
@@ -105,7 +105,7 @@ void TFormLinkFile::FormCreate(TObject*)
 
 void TFormLinkFile::FormClose(TObject*, TCloseAction&) { FRows.Save(FRootKey); }
 
-void TFormLinkFile::SBAClick(TObject* Sender) { FRows.ChooseFileName(dynamic_cast<TComponent*>(Sender)->Tag()); }
+void TFormLinkFile::SBAClick(TObject* Sender) { FRows.ChooseFileName(SenderTag(Sender)); }
 
 void TFormLinkFile::MemoAEnter(TObject* Sender) { TSettingsRows::GrowMemo(Sender); }
 
@@ -118,7 +118,7 @@ void TFormLinkFile::SB01Click(TObject* Sender)
   // The detail window edits the row's 18 detail values; it goes however its
   // modal run ends.
   std::unique_ptr<TFormLinkDetail> detail(NewForm<TFormLinkDetail>(this));
-  detail->SetCaption(SlotKeyPath(FRootKey, static_cast<TComponent*>(Sender)->Tag()));
+  detail->SetCaption(SlotKeyPath(FRootKey, SenderTag(Sender)));
   detail->ShowModal();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ado/ADODataSet.h"
 #include "platform/ado/DataSource.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
@@ -183,14 +184,10 @@ void TFormVeskQ::SBRunClick(TObject*)
     return;
   }
   FJobRunning = true;
-  struct TJobEnd {
-    TFormVeskQ* Form;
-    ~TJobEnd()
-    {
-      Form->FJobRunning = false;
-      Form->FRestartJob = false;
-    }
-  } jobEnd{this};
+  TScopeGuard jobEnd([this] {
+    FJobRunning = false;
+    FRestartJob = false;
+  });
   for (int step = 0; step < JobSteps; ++step) {
     Application->ProcessMessages();
     // Closed meanwhile, or the program ends: the window only waits for this

@@ -101,7 +101,7 @@ void TFormLinkFile::FormClose(TObject*, TCloseAction&)
   FRows.Save(FRootKey);
 }
 
-void TFormLinkFile::SBAClick(TObject* Sender) { FRows.ChooseFileName(dynamic_cast<TComponent*>(Sender)->Tag()); }
+void TFormLinkFile::SBAClick(TObject* Sender) { FRows.ChooseFileName(SenderTag(Sender)); }
 
 void TFormLinkFile::MemoAEnter(TObject* Sender) { TSettingsRows::GrowMemo(Sender); }
 
