@@ -27,14 +27,14 @@ TImageList* MakeSlotImages(TForm* Console)
   return images;
 }
 
-void PlaceSlotIndicator(TForm* Console, TToolBar* Bar, int Slot, const TIndicatorDesign& Design)
+void PlaceSlotIndicator(TForm* Console, TToolBar* Bar, int Slot, const TIndicatorDesign& Indicator)
 {
   auto* indicator =
-      Place<TSpeedButton>(Console, Bar, "SB" + SlotLetterText(Slot), Design.Width * (Slot - 1), 2, Design.Width, IndicatorHeight);
+      Place<TSpeedButton>(Console, Bar, "SB" + SlotLetterText(Slot), Indicator.Width * (Slot - 1), 2, Indicator.Width, IndicatorHeight);
   indicator->SetCaption(SlotLetterText(Slot));
-  SetFont(indicator, "Times New Roman", Design.FontPixels, clGreen, true);
+  SetFont(indicator, "Times New Roman", Indicator.FontPixels, clGreen, true);
   indicator->SetMargin(0);
-  indicator->SetSpacing(Design.Spacing);
+  indicator->SetSpacing(Indicator.Spacing);
   TBitmap bulbs;
   bulbs.LoadFromXpm(glyphs::BulbPair);
   indicator->SetGlyph(bulbs);
@@ -55,11 +55,11 @@ void PlaceSlotButtons(TForm* Console, TGroupBox* Group, const TNotifyEvent& OnCl
 }
 }
 
-TConsoleControls PlaceConsole(TForm* Console, const TConsoleDesign& Design)
+TConsoleControls PlaceConsole(TForm* Console, const TConsoleLayout& Layout, const TConsoleParts& Parts)
 {
   Console->SetName("FormZembrio");
   Console->SetCaption("FormZembrio");
-  Console->SetBounds(Design.Left, Design.Top, 1024, 690);
+  Console->SetBounds(Layout.Left, Layout.Top, 1024, 690);
   Console->SetPosition(poScreenCenter);
   Console->SetColor(clBtnFace);
   SetFont(Console, "MS Sans Serif", 11, clWindowText, false);
@@ -77,16 +77,16 @@ TConsoleControls PlaceConsole(TForm* Console, const TConsoleDesign& Design)
   c.SB0 = Place<TSpeedButton>(Console, c.ToolBar1, "SB0", 0, 2, 40, 23);
   c.SB0->SetCaption("Hide");
   SetFont(c.SB0, "Times New Roman", 16, clBlue, true);
-  c.SB0->OnClick = Design.OnHideShowClick;
+  c.SB0->OnClick = Parts.OnHideShowClick;
 
-  const int buttonBarLeft = TopBarRight - Design.ButtonBarWidth;
-  c.ToolBar3 = Place<TToolBar>(Console, c.PanelTop, "ToolBar3", buttonBarLeft, 1, Design.ButtonBarWidth, 26, alRight);
+  const int buttonBarLeft = TopBarRight - Layout.ButtonBarWidth;
+  c.ToolBar3 = Place<TToolBar>(Console, c.PanelTop, "ToolBar3", buttonBarLeft, 1, Layout.ButtonBarWidth, 26, alRight);
   c.ToolBar3->SetColor(clRed);
   c.ToolBar3->SetImages(c.ImageList0);
-  Design.PlaceButtons(c.ToolBar3);
-  c.BBClose = Place<TBitBtn>(Console, c.ToolBar3, "BBClose", Design.CloseLeft, 2, Design.CloseWidth, 22);
+  Parts.PlaceButtons(c.ToolBar3);
+  c.BBClose = Place<TBitBtn>(Console, c.ToolBar3, "BBClose", Layout.CloseLeft, 2, Layout.CloseWidth, 22);
   c.BBClose->SetKind(bkClose);
-  c.BBClose->SetMargin(Design.CloseMargin);
+  c.BBClose->SetMargin(Layout.CloseMargin);
   c.BBClose->SetTabOrder(0);
 
   const int indicatorBarLeft = 41;
@@ -97,11 +97,11 @@ TConsoleControls PlaceConsole(TForm* Console, const TConsoleDesign& Design)
   c.ToolBar2->SetImages(c.ImageList0);
   SetFont(c.ToolBar2, "Times New Roman", 16, clWindowText, false);
   for (int i = 1; i <= SlotCount; ++i)
-    PlaceSlotIndicator(Console, c.ToolBar2, Design.IndicatorsFromZ ? SlotCount + 1 - i : i, Design.Indicator);
+    PlaceSlotIndicator(Console, c.ToolBar2, Layout.IndicatorsFromZ ? SlotCount + 1 - i : i, Layout.Indicator);
 
   c.GBGroup = Place<TGroupBox>(Console, Console, "GBGroup", 0, 28, 1016, 127, alTop);
   c.GBGroup->SetCaption("");
-  PlaceSlotButtons(Console, c.GBGroup, Design.OnSlotClick);
+  PlaceSlotButtons(Console, c.GBGroup, Parts.OnSlotClick);
 
   c.GBSplitter = Place<TGroupBox>(Console, Console, "GBSplitter", 0, 155, 1016, 508, alClient);
   c.GBSplitter->SetCaption("");
@@ -111,6 +111,17 @@ TConsoleControls PlaceConsole(TForm* Console, const TConsoleDesign& Design)
   c.PanelTop->SetTabOrder(1);
   c.GBSplitter->SetTabOrder(2);
   return c;
+}
+
+void ToggleSlotGroup(const TConsoleControls& Console)
+{
+  if (Console.SB0->Caption() == "Hide") {
+    Console.SB0->SetCaption("Show");
+    Console.GBGroup->Hide();
+  } else {
+    Console.SB0->SetCaption("Hide");
+    Console.GBGroup->Show();
+  }
 }
 
 void LoadSlotTitles(TForm* Console, const std::string& RootKey, const std::function<void()>& ShowSettings)

@@ -40,8 +40,8 @@ struct TIndicatorDesign {
   int Spacing;
 };
 
-// Where the programs' consoles differ.
-struct TConsoleDesign {
+// Where the programs' consoles differ in their layout.
+struct TConsoleLayout {
   // The console's design position.
   int Left;
   int Top;
@@ -55,13 +55,17 @@ struct TConsoleDesign {
   TIndicatorDesign Indicator;
   // The indicators are made from Z down to A instead of from A.
   bool IndicatorsFromZ;
+};
+
+// What each program's console adds to the shared layout.
+struct TConsoleParts {
   // Places the program's own buttons on ToolBar3, before BBClose.
   std::function<void(TToolBar* ToolBar3)> PlaceButtons;
   TNotifyEvent OnHideShowClick;
   TNotifyEvent OnSlotClick;
 };
 
-// Builds a console from its design, in the designed order:
+// Builds a console from its layout, in the designed order:
 // - the console itself, "FormZembrio", 1024 by 690, centred on the screen,
 //   with its key preview on, and the image list "ImageList0";
 // - the top bar "PanelTop" along the console's top, with "ToolBar1" at its
@@ -76,7 +80,11 @@ struct TConsoleDesign {
 //   going to OnSlotClick; below it the host area "GBSplitter" over the rest of
 //   the console. The console's tab order is the slot buttons, the top bar,
 //   the host area.
-TConsoleControls PlaceConsole(TForm* Console, const TConsoleDesign& Design);
+TConsoleControls PlaceConsole(TForm* Console, const TConsoleLayout& Layout, const TConsoleParts& Parts);
+
+// The Hide/Show button's click: hides the slot group, SB0 then reading
+// "Show", or shows it again, SB0 reading "Hide".
+void ToggleSlotGroup(const TConsoleControls& Console);
 
 // Loads each slot's "Title" under RootKey into the console: the caption of the
 // slot button, which is enabled when the title is not empty, and the hint of

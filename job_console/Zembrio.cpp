@@ -20,20 +20,17 @@ TFormZembrio* FormZembrio = nullptr;
 
 RTL_CLASS_IMPL(TFormZembrio, TForm)
 
+namespace {
+constexpr TConsoleLayout ConsoleLayout{.Left = 0, .Top = 0, .ButtonBarWidth = 115, .CloseLeft = 80, .CloseWidth = 34, .CloseMargin = 6,
+                                       .Indicator = {.Width = 33, .FontPixels = 13, .Spacing = 0}, .IndicatorsFromZ = false};
+}
+
 TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
 {
-  TConsoleControls::operator=(PlaceConsole(
-      this, {.Left = 0,
-             .Top = 0,
-             .ButtonBarWidth = 115,
-             .CloseLeft = 80,
-             .CloseWidth = 34,
-             .CloseMargin = 6,
-             .Indicator = {.Width = 33, .FontPixels = 13, .Spacing = 0},
-             .IndicatorsFromZ = false,
-             .PlaceButtons = [this](TToolBar* Bar) { PlaceTileAndRun(Bar); },
-             .OnHideShowClick = [this](TObject* Sender) { SB0Click(Sender); },
-             .OnSlotClick = [this](TObject* Sender) { BBAClick(Sender); }}));
+  TConsoleControls::operator=(PlaceConsole(this, ConsoleLayout,
+                                           {.PlaceButtons = [this](TToolBar* Bar) { PlaceTileAndRun(Bar); },
+                                            .OnHideShowClick = [this](TObject* Sender) { SB0Click(Sender); },
+                                            .OnSlotClick = [this](TObject* Sender) { BBAClick(Sender); }}));
 
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
@@ -106,13 +103,7 @@ void TFormZembrio::FormResize(TObject*) { SBTileClick(nullptr); }
 
 void TFormZembrio::SB0Click(TObject*)
 {
-  if (SB0->Caption() == "Hide") {
-    SB0->SetCaption("Show");
-    GBGroup->Hide();
-  } else {
-    SB0->SetCaption("Hide");
-    GBGroup->Show();
-  }
+  ToggleSlotGroup(*this);
   SBTileClick(nullptr);
 }
 

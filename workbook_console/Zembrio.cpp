@@ -22,6 +22,8 @@ namespace {
 constexpr const char* WorkbookTitlePrefix = "MicroSoft Excel - ";
 // The workbook window that slot Z's focus step docks, whatever slot Z links.
 constexpr const char* SamplesTitle = "MicroSoft Excel - SAMPLES.XLS";
+constexpr TConsoleLayout ConsoleLayout{.Left = 381, .Top = 105, .ButtonBarWidth = 63, .CloseLeft = 32, .CloseWidth = 32, .CloseMargin = 5,
+                                       .Indicator = {.Width = 35, .FontPixels = 16, .Spacing = 2}, .IndicatorsFromZ = true};
 
 // The workbook path: the directory, a "\" unless the directory is empty or
 // ends in "\" or ":", and the bare name. An existing file's path comes back
@@ -43,18 +45,10 @@ std::string LinkedFile(const std::string& RootKey, int Slot)
 
 TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
 {
-  TConsoleControls::operator=(PlaceConsole(
-      this, {.Left = 381,
-             .Top = 105,
-             .ButtonBarWidth = 63,
-             .CloseLeft = 32,
-             .CloseWidth = 32,
-             .CloseMargin = 5,
-             .Indicator = {.Width = 35, .FontPixels = 16, .Spacing = 2},
-             .IndicatorsFromZ = true,
-             .PlaceButtons = [this](TToolBar* Bar) { PlaceSet(Bar); },
-             .OnHideShowClick = [this](TObject* Sender) { SB0Click(Sender); },
-             .OnSlotClick = [this](TObject* Sender) { BBAClick(Sender); }}));
+  TConsoleControls::operator=(PlaceConsole(this, ConsoleLayout,
+                                           {.PlaceButtons = [this](TToolBar* Bar) { PlaceSet(Bar); },
+                                            .OnHideShowClick = [this](TObject* Sender) { SB0Click(Sender); },
+                                            .OnSlotClick = [this](TObject* Sender) { BBAClick(Sender); }}));
   Find<TBitBtn>("BBZ")->OnEnter = [this](TObject* Sender) { BBZEnter(Sender); };
   ToolBar1->SetTabOrder(0);
   ToolBar3->SetTabOrder(2);
@@ -98,13 +92,7 @@ void TFormZembrio::FormKeyDown(TObject*, Word& Key, TShiftState Shift)
 void TFormZembrio::SB0Click(TObject*)
 {
   // The host area follows by its alignment; the docked windows keep their places.
-  if (SB0->Caption() == "Hide") {
-    SB0->SetCaption("Show");
-    GBGroup->Hide();
-  } else {
-    SB0->SetCaption("Hide");
-    GBGroup->Show();
-  }
+  ToggleSlotGroup(*this);
 }
 
 void TFormZembrio::SBSetClick(TObject*) { TileWindows(GBSplitter->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr); }
