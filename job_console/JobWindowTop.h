@@ -15,9 +15,8 @@ struct TJobWindowTop {
   TProgressBar* ProgressBar0 = nullptr;
   TMemo* Memo0 = nullptr;
 
-  // What the window's ToolBar0Resize does: keeps the progress bar as wide as
-  // the tool bar.
-  void FitProgressBar() { ProgressBar0->SetWidth(ToolBar0->Width()); }
+  // The tool bar's OnResize: keeps the progress bar as wide as the tool bar.
+  void ToolBar0Resize(TObject*) { ProgressBar0->SetWidth(ToolBar0->Width()); }
 
   // A job moves the progress bar JobSteps steps, pausing StepPause
   // milliseconds after each.
@@ -26,7 +25,7 @@ struct TJobWindowTop {
 };
 
 // Places the top of a job window, Memo0 at MemoTop; the tool bar's OnResize
-// goes to OnToolBarResize, the window's ToolBar0Resize.
+// goes to OnToolBarResize, which the window binds to its ToolBar0Resize.
 TJobWindowTop PlaceJobWindowTop(TForm* Window, int MemoTop, const TNotifyEvent& OnToolBarResize);
 
 }

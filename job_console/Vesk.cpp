@@ -61,8 +61,6 @@ TFormVesk::TFormVesk(TComponent* AOwner) : TForm(AOwner)
 
 void TFormVesk::FormShow(TObject*) {}
 
-void TFormVesk::ToolBar0Resize(TObject*) { FitProgressBar(); }
-
 void TFormVesk::Timer0Timer(TObject*)
 {
   // Off before the job: each time the timer is switched on, one job follows.

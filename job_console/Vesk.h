@@ -23,16 +23,15 @@ class TFormVesk : public TForm, public TJobWindowTop {
 public:
   explicit TFormVesk(TComponent* AOwner);
 
+  void FormShow(TObject* Sender);
+  void Timer0Timer(TObject* Sender);
+  void Panel0Click(TObject* Sender);
+
   TPanel* Panel0;
   TTimer* Timer0;
   TStaticText* STStart;
   TStaticText* STEnd;
   TListBox* ListBox0;
-
-  void FormShow(TObject* Sender);
-  void ToolBar0Resize(TObject* Sender);
-  void Timer0Timer(TObject* Sender);
-  void Panel0Click(TObject* Sender);
 
   // How the job shows a time of day on its start and end lines: the time
   // alone, no date, so a job past midnight ends "earlier" than it started.

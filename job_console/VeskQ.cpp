@@ -123,8 +123,6 @@ void TFormVeskQ::FormShow(TObject*)
   ADOConnectionTarget->SetConnected(!ADOConnectionTarget->ConnectionString().empty());
 }
 
-void TFormVeskQ::ToolBar0Resize(TObject*) { FitProgressBar(); }
-
 void TFormVeskQ::Timer0Timer(TObject*)
 {
   Timer0->SetEnabled(false);

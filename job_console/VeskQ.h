@@ -48,7 +48,6 @@ public:
   TTimer* Timer1;
 
   void FormShow(TObject* Sender);
-  void ToolBar0Resize(TObject* Sender);
   void Timer0Timer(TObject* Sender);
   void SBRunClick(TObject* Sender);
   void Timer1Timer(TObject* Sender);
