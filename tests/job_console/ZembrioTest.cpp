@@ -245,11 +245,13 @@ TEST_F(ZembrioTest, ATitleOfAnotherTypeStopsTheLoadAtItsSlot)
 TEST_F(ZembrioTest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
 {
   bool seen = false;
+  int componentsWithSettings = 0;
   WhenModalForm([&](TForm& form) {
     seen = true;
     EXPECT_EQ(form.Caption(), "FormLinkFile");
     ASSERT_NE(form.Owner(), nullptr);
     EXPECT_FALSE(dynamic_cast<TForm*>(form.Owner())->Visible()) << "the console is not shown yet";
+    componentsWithSettings = form.Owner()->ComponentCount();
     EXPECT_EQ(form.Find<TMemo>("MemoA")->Text(), "Function A");
     EXPECT_EQ(form.Find<TMemo>("MemoZ")->Text(), "Function Z");
     form.Find<TMemo>("MemoB")->SetText("Billing");
@@ -258,7 +260,7 @@ TEST_F(ZembrioTest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
   MakeConsole();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(Errors.empty());
-  EXPECT_EQ(Console->ComponentCount(), Console->ComponentCount());
+  EXPECT_EQ(Console->ComponentCount(), componentsWithSettings - 1) << "the settings window leaves nothing behind";
   EXPECT_EQ(Console->FindComponent("FormLinkFile"), nullptr) << "released once shown";
   for (int n = 1; n <= 26; ++n) {
     SCOPED_TRACE(n);
