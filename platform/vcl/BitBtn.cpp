@@ -51,8 +51,7 @@ bool TBitBtn::WidgetEvent(QObject* target, QEvent* event)
   if (Default())
     option.features |= QStyleOptionButton::DefaultButton;
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
-  vcl::PaintGlyphCaption(painter, button->rect().adjusted(2, 2, -2, -2), *this, *this,
-                         button->isDown());
+  vcl::PaintGlyphCaption(painter, button->rect().adjusted(2, 2, -2, -2), *this, *this, button->isDown());
   if (button->hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(button);

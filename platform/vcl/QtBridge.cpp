@@ -9,6 +9,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Control.h"
+#include "platform/vcl/FontChoice.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/HandlerScope.h"
@@ -94,9 +95,7 @@ QColor ToQColor(TColor color)
 
 QFont ToQFont(const TFont& font)
 {
-  QFont f(ToQString(font.Name()));
-  f.setPixelSize(std::max(1, std::abs(font.Height())));
-  f.setBold(font.Style().Contains(fsBold));
+  QFont f = ChosenFont(font.Name(), std::max(1, std::abs(font.Height())), font.Style().Contains(fsBold));
   f.setItalic(font.Style().Contains(fsItalic));
   f.setUnderline(font.Style().Contains(fsUnderline));
   f.setStrikeOut(font.Style().Contains(fsStrikeOut));

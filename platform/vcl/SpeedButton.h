@@ -3,8 +3,8 @@
 #include "platform/vcl/ButtonGlyph.h"
 #include "platform/vcl/Control.h"
 
-// A flat button that takes no focus, with a glyph beside its caption
-// (ButtonGlyph.h).
+// A button with a raised face that takes no focus, with a glyph beside its
+// caption (ButtonGlyph.h).
 class TSpeedButton : public TControl, public TButtonGlyph {
   RTL_CLASS(TSpeedButton)
 
