@@ -1,7 +1,5 @@
 #include "workbook_console/LinkFile.h"
 
-#include <memory>
-
 #include "common/SlotKey.h"
 
 namespace ravulen {
