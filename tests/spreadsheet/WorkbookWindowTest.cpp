@@ -5,10 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
-#include "spreadsheet/Workbook.h"
+#include "spreadsheet/CsvSheet.h"
 #include "spreadsheet/WorkbookWindow.h"
+#include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -25,10 +26,10 @@ QApplication& App()
 
 QStringList Row(const QTabWidget& sheets, int tab, int row)
 {
-  auto* table = qobject_cast<QTableWidget*>(sheets.widget(tab));
+  const QAbstractItemModel* model = qobject_cast<QTableView*>(sheets.widget(tab))->model();
   QStringList cells;
-  for (int c = 0; c < table->columnCount(); ++c)
-    cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+  for (int c = 0; c < model->columnCount(); ++c)
+    cells << model->index(row, c).data().toString();
   return cells;
 }
 
@@ -55,7 +56,7 @@ TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
   EXPECT_EQ(Row(*window.Sheets(), 0, 0), (QStringList{"Monat", "Betrag"}));
   EXPECT_EQ(Row(*window.Sheets(), 0, 1), (QStringList{QStringLiteral("Jänner"), "12.5"}));
   EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"42"}));
-  auto* table = qobject_cast<QTableWidget*>(window.Sheets()->widget(0));
+  auto* table = qobject_cast<QTableView*>(window.Sheets()->widget(0));
   EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
@@ -79,13 +80,17 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
   TempDir dir;
   WriteFile(dir.Path() / "new.xlsx", "PK\x03\x04");
   WriteFile(dir.Path() / "broken.xls", "not a workbook");
+  WriteFile(dir.Path() / "empty.csv", "");
+  WriteFile(dir.Path() / "notes.txt", "a,b");
   const struct {
     const char* Name;
     const char* Notice;
   } cases[] = {
-      {"new.xlsx", "The format of \"new.xlsx\" cannot be read: this viewer reads .xls and .csv workbooks."},
+      {"new.xlsx", "The file \"new.xlsx\" is not a workbook that can be read."},
       {"broken.xls", "The file \"broken.xls\" is not a workbook that can be read."},
       {"missing.xls", "The file \"missing.xls\" cannot be opened."},
+      {"empty.csv", "The file \"empty.csv\" is empty."},
+      {"notes.txt", "The format of \"notes.txt\" cannot be read: this viewer reads .xls, .xlsx, .ods and .csv workbooks."},
   };
   for (const auto& c : cases) {
     WorkbookWindow window(QString::fromStdString((dir.Path() / c.Name).string()));
@@ -100,14 +105,66 @@ TEST(ParseCsv, SplitsRowsAndQuotedFields)
 {
   const struct {
     const char* Text;
-    QList<QStringList> Rows;
+    std::vector<std::vector<std::string>> Rows;
   } cases[] = {
       {"", {}},
       {"x", {{"x"}}},
       {"a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
-      {"a,,\r\n\n", {{"a", "", ""}, {""}}},
+      {"a,,\r\n\n", {{"a", "", ""}, {"", "", ""}}},
       {"\"\"\"\",\"a\r\nb\"", {{"\"", "a\r\nb"}}},
+      {"ab\"c,d\"e,f", {{"abc,de", "f"}}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ParseCsv(QString::fromUtf8(c.Text)), c.Rows) << c.Text;
+  // Rows come out as wide as the widest one.
+  for (const auto& c : cases) {
+    const SheetCells cells = ParseCsv(c.Text);
+    std::vector<std::vector<std::string>> rows(cells.RowCount());
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t col = 0; col < cells.ColumnCount(); ++col)
+        rows[r].emplace_back(cells.Cell(r, col));
+    EXPECT_EQ(rows, c.Rows) << c.Text;
+  }
+}
+
+// Workbooks that a spreadsheet program wrote, in each format the viewer
+// reads by library.
+TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
+{
+  App();
+  TempDir dir;
+  const QString merged = QStringLiteral("合并的单元格");
+  // liborcus 0.17 passes on neither the inline strings of .xlsx files nor
+  // the booleans of .ods files, and of formula results only numbers (and
+  // texts in .xlsx); the dates of .xlsx files come as their day numbers.
+  const struct {
+    const char* Name;
+    const char* Date;
+    QStringList Texts[3];
+    QString Formulas[4];
+  } cases[] = {
+      {"book.xls",
+       "2023-03-15",
+       {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
+       {"200", "xy", "TRUE", "#DIV/0!"}},
+      {"book.ods", "2023-03-15", {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"", "-7"}}, {"200", "", "", ""}},
+      {"book.xlsx", "45000", {{"", ""}, {"", "12.5"}, {"TRUE", "-7"}}, {"200", "xy", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto path = dir.Path() / c.Name;
+    WriteWorkbookWithSpreadsheetProgram(path);
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    ASSERT_NE(window.Sheets(), nullptr) << window.Notice()->text().toStdString();
+    ASSERT_EQ(window.Sheets()->count(), 3);
+    EXPECT_EQ(window.Sheets()->tabText(1), QStringLiteral("第二"));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 0), c.Texts[0]);
+    EXPECT_EQ(Row(*window.Sheets(), 0, 1), c.Texts[1]);
+    EXPECT_EQ(Row(*window.Sheets(), 0, 3), c.Texts[2]);
+    EXPECT_EQ(Row(*window.Sheets(), 0, 4)[0], c.Date);
+    EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"", "100"}));
+    for (int r = 0; r < 4; ++r)
+      EXPECT_EQ(Row(*window.Sheets(), 1, r + 2), (QStringList{"", c.Formulas[r]})) << "row " << r + 2;
+    const QAbstractItemModel* empty = qobject_cast<QTableView*>(window.Sheets()->widget(2))->model();
+    for (int r = 0; r < empty->rowCount(); ++r)
+      EXPECT_EQ(Row(*window.Sheets(), 2, r).join(""), "");
+  }
 }
