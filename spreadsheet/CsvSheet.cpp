@@ -5,6 +5,9 @@
 SheetCells ParseCsv(std::string_view text)
 {
   SheetBuilder sheet;
+  // A cell's length byte takes its separator's place: the cells take about
+  // as much as the text.
+  sheet.Reserve(text.size() + text.size() / 8);
   size_t row = 0;
   size_t column = 0;
   std::string field;

@@ -36,6 +36,9 @@ public:
   // Makes the sheet at least rows by columns large, for sheets whose last
   // rows or columns hold no cells.
   void Extend(size_t rows, size_t columns);
+  // Makes room for this many bytes of cells, so that they are not copied
+  // as they grow.
+  void Reserve(size_t bytes) { FCells.FPool.reserve(bytes); }
   SheetCells Finish();
 
 private:
