@@ -15,7 +15,6 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButto
 {
   auto* button = static_cast<QToolButton*>(Widget());
   button->setFocusPolicy(Qt::NoFocus);
-  button->setAutoRaise(true);
   SetBounds(0, 0, 23, 22);
   FGlyph.OnChange = [this](TObject*) {
     FNumGlyphs = vcl::GlyphCount(FGlyph);
@@ -54,14 +53,13 @@ bool TSpeedButton::WidgetEvent(QObject* target, QEvent* event)
   auto* button = static_cast<QToolButton*>(Widget());
   QPainter painter(button);
   bool down = button->isDown();
-  // Flat: the parent's colour shows through, and a frame only while the
-  // button is pressed or under the mouse.
-  if (down || (button->underMouse() && Enabled())) {
-    QStyleOption option;
-    option.initFrom(button);
-    option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
-    button->style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, button);
-  }
+  // The face covers the whole button, so nothing that the parent draws
+  // behind it (a panel's caption) shows through; raised, sunken while pressed.
+  painter.fillRect(button->rect(), button->palette().color(QPalette::Button));
+  QStyleOption option;
+  option.initFrom(button);
+  option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+  button->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, button);
   vcl::PaintGlyphCaption(painter, button->rect().adjusted(1, 1, -1, -1), *this, FGlyph, FNumGlyphs, FMargin, FSpacing,
                          down);
   return true;

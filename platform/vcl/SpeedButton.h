@@ -2,8 +2,8 @@
 
 #include "platform/vcl/Control.h"
 
-// A flat button that takes no focus, with a glyph beside its caption (see
-// Margin and Spacing in GlyphCaption.h for the layout).
+// A button with a raised face that takes no focus, with a glyph beside its
+// caption (see Margin and Spacing in GlyphCaption.h for the layout).
 // Setting Glyph takes a copy; Glyph() is the bitmap the button shows, so
 // drawing into it changes the button's picture.
 class TSpeedButton : public TControl {

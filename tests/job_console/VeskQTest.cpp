@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -201,6 +202,48 @@ TEST_F(VeskQTest, CreatedClosedWithItsLayoutAndTheDeliveredConnectionStrings)
     EXPECT_EQ(grid->TitleFont()->Height(), -11);
   }
   EXPECT_TRUE(Errors.empty());
+}
+
+// Tiled into host areas of three heights, the panel's centred clock lies
+// above the Run button, on it, or below it. The button's face hides whatever
+// of the clock falls behind it; a clock apart from the button shows.
+TEST_F(VeskQTest, TheClockNeverShowsThroughTheRunButton)
+{
+  TFormVeskQ* form = Open("TFormVeskQ\r\n");
+  QWidget* panel = vcl::WidgetOf(form->Panel0);
+  const QRect button(form->SBRun->Left(), form->SBRun->Top(), form->SBRun->Width(), form->SBRun->Height());
+  struct TCase {
+    int ConsoleHeight;
+    bool Apart;
+  } cases[] = {{400, true}, {525, false}, {690, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ConsoleHeight);
+    Console->SetHeight(c.ConsoleHeight);
+    TileWindows(HostArea->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr);
+    const int middle = form->Panel0->Height() / 2;
+    ASSERT_TRUE(QRect(QPoint(), panel->size()).contains(button));
+    ASSERT_NE(middle >= button.top() && middle <= button.bottom(), c.Apart) << form->Panel0->Height();
+
+    form->Panel0->SetCaption("");
+    const QImage blank = panel->grab().toImage();
+    // What the clock writes.
+    form->Panel0->SetCaption("23:59:58");
+    const QImage clock = panel->grab().toImage();
+    bool inButton = false, outside = false;
+    for (int y = 0; y < clock.height(); ++y)
+      for (int x = 0; x < clock.width(); ++x)
+        if (clock.pixel(x, y) != blank.pixel(x, y))
+          (button.contains(x, y) ? inButton : outside) = true;
+    EXPECT_FALSE(inButton);
+    EXPECT_EQ(outside || !c.Apart, true) << "the clock does not show";
+
+    // The face stands out from the panel along the button's top and bottom edges.
+    const QRgb panelColour = blank.pixel(button.left() - 8, button.center().y());
+    int edge = 0;
+    for (int x = button.left(); x <= button.right(); ++x)
+      edge += (blank.pixel(x, button.top()) != panelColour) + (blank.pixel(x, button.bottom()) != panelColour);
+    EXPECT_GT(edge, button.width()) << "no button face";
+  }
 }
 
 // The caption's lines: caption, source and target connection string, source
