@@ -1,17 +1,19 @@
 #include "spreadsheet/OrcusBook.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
+#include "spreadsheet/CellAddress.h"
 #include "spreadsheet/NumberText.h"
+#include "spreadsheet/XlsxMissedCells.h"
 
 namespace {
 
@@ -109,6 +111,14 @@ public:
 
   const std::string& Name() const { return FName; }
 
+  void Set(ss::row_t row, ss::col_t col, std::string_view text)
+  {
+    if (row < 0 || col < 0)
+      return;
+    FCells.push_back({uint32_t(row), uint32_t(col), FTexts.size(), text.size()});
+    FTexts += text;
+  }
+
 private:
   struct Entry {
     uint32_t Row;
@@ -125,14 +135,6 @@ private:
       return std::string_view(FTexts).substr(e.Offset, e.Size);
     const std::string* text = FStrings.Get(e.Offset);
     return text ? std::string_view(*text) : std::string_view();
-  }
-
-  void Set(ss::row_t row, ss::col_t col, std::string_view text)
-  {
-    if (row < 0 || col < 0)
-      return;
-    FCells.push_back({uint32_t(row), uint32_t(col), FTexts.size(), text.size()});
-    FTexts += text;
   }
 
   void set_position(ss::row_t row, ss::col_t col) override
@@ -158,32 +160,18 @@ private:
   std::string FResult;
 };
 
-// The importer places cells and merged ranges by their names: "A1" or
-// "$A$1", after a sheet's name and "!" (.xlsx) or "." (.ods).
+// The importer places cells and merged ranges by their names.
 class References : public ss::iface::import_reference_resolver {
 public:
   ss::src_address_t resolve_address(std::string_view address) override
   {
-    const size_t sheetEnd = address.find_last_of("!.");
-    if (sheetEnd != std::string_view::npos)
-      address.remove_prefix(sheetEnd + 1);
-    int64_t column = 0;
-    int64_t row = 0;
-    for (char c : address) {
-      const auto u = static_cast<unsigned char>(c);
-      if (std::isalpha(u) && row == 0 && column <= 16384)
-        column = column * 26 + (std::toupper(u) - 'A' + 1);
-      else if (std::isdigit(u) && row <= 1048576)
-        row = row * 10 + (c - '0');
-      else if (c != '$' && c != '[' && c != ']')
-        throw std::invalid_argument("not a cell address");
-    }
-    if (column < 1 || column > 16384 || row < 1 || row > 1048576)
+    const auto cell = ParseCellAddress(address);
+    if (!cell)
       throw std::invalid_argument("not a cell address");
-    ss::src_address_t cell{};
-    cell.column = ss::col_t(column - 1);
-    cell.row = ss::row_t(row - 1);
-    return cell;
+    ss::src_address_t place{};
+    place.row = cell->Row;
+    place.column = cell->Column;
+    return place;
   }
 
   ss::src_range_t resolve_range(std::string_view range) override
@@ -220,6 +208,15 @@ public:
   }
   void finalize() override {}
 
+  // Adds cells that the importer passed over; they come last, so they win.
+  void Add(const XlsxMissedCells& missed)
+  {
+    for (const auto& [name, cells] : missed)
+      if (auto* sheet = static_cast<ImportSheet*>(get_sheet(name)))
+        for (const MissedCell& cell : cells)
+          sheet->Set(cell.Row, cell.Column, cell.Text);
+  }
+
   std::vector<Sheet> Sheets()
   {
     std::vector<Sheet> sheets;
@@ -241,6 +238,8 @@ std::vector<Sheet> ReadWith(const std::string& path)
   try {
     Filter filter(&book);
     filter.read_file(path);
+    if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
+      book.Add(ReadXlsxMissedCells(path));
   } catch (const std::exception&) {
     // Whatever the importer's complaint, the user learns that the file
     // cannot be read.

@@ -132,9 +132,10 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
   App();
   TempDir dir;
   const QString merged = QStringLiteral("合并的单元格");
-  // liborcus 0.17 passes on neither the inline strings of .xlsx files nor
-  // the booleans of .ods files, and of formula results only numbers (and
-  // texts in .xlsx); the dates of .xlsx files come as their day numbers.
+  // liborcus 0.17 passes on neither the booleans of .ods files nor their
+  // formulas' results other than numbers; the dates of .xlsx files come as
+  // their day numbers. The program writes the texts of .xlsx files as
+  // inline strings.
   const struct {
     const char* Name;
     const char* Date;
@@ -146,7 +147,10 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
        {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
        {"200", "xy", "TRUE", "#DIV/0!"}},
       {"book.ods", "2023-03-15", {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"", "-7"}}, {"200", "", "", ""}},
-      {"book.xlsx", "45000", {{"", ""}, {"", "12.5"}, {"TRUE", "-7"}}, {"200", "xy", "", ""}},
+      {"book.xlsx",
+       "45000",
+       {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
+       {"200", "xy", "TRUE", "#DIV/0!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -158,6 +162,7 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
     EXPECT_EQ(window.Sheets()->tabText(1), QStringLiteral("第二"));
     EXPECT_EQ(Row(*window.Sheets(), 0, 0), c.Texts[0]);
     EXPECT_EQ(Row(*window.Sheets(), 0, 1), c.Texts[1]);
+    EXPECT_EQ(Row(*window.Sheets(), 0, 2), (QStringList{merged, ""}));
     EXPECT_EQ(Row(*window.Sheets(), 0, 3), c.Texts[2]);
     EXPECT_EQ(Row(*window.Sheets(), 0, 4)[0], c.Date);
     EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"", "100"}));
