@@ -5,7 +5,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
-#include <type_traits>
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -13,7 +12,7 @@
 
 #include "spreadsheet/CellAddress.h"
 #include "spreadsheet/NumberText.h"
-#include "spreadsheet/XlsxMissedCells.h"
+#include "spreadsheet/MissedCells.h"
 
 namespace {
 
@@ -209,7 +208,7 @@ public:
   void finalize() override {}
 
   // Adds cells that the importer passed over; they come last, so they win.
-  void Add(const XlsxMissedCells& missed)
+  void Add(const MissedCells& missed)
   {
     for (const auto& [name, cells] : missed)
       if (auto* sheet = static_cast<ImportSheet*>(get_sheet(name)))
@@ -232,14 +231,13 @@ private:
 };
 
 template <class Filter>
-std::vector<Sheet> ReadWith(const std::string& path)
+std::vector<Sheet> ReadWith(const std::string& path, MissedCells (*missed)(const std::string&))
 {
   ImportBook book;
   try {
     Filter filter(&book);
     filter.read_file(path);
-    if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
-      book.Add(ReadXlsxMissedCells(path));
+    book.Add(missed(path));
   } catch (const std::exception&) {
     // Whatever the importer's complaint, the user learns that the file
     // cannot be read.
@@ -252,10 +250,10 @@ std::vector<Sheet> ReadWith(const std::string& path)
 
 std::vector<Sheet> ReadXlsx(const std::string& path)
 {
-  return ReadWith<orcus::orcus_xlsx>(path);
+  return ReadWith<orcus::orcus_xlsx>(path, ReadXlsxMissedCells);
 }
 
 std::vector<Sheet> ReadOds(const std::string& path)
 {
-  return ReadWith<orcus::orcus_ods>(path);
+  return ReadWith<orcus::orcus_ods>(path, ReadOdsMissedCells);
 }

@@ -132,10 +132,8 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
   App();
   TempDir dir;
   const QString merged = QStringLiteral("合并的单元格");
-  // liborcus 0.17 passes on neither the booleans of .ods files nor their
-  // formulas' results other than numbers; the dates of .xlsx files come as
-  // their day numbers. The program writes the texts of .xlsx files as
-  // inline strings.
+  // The program writes the texts of .xlsx files as inline strings; the
+  // dates of .xlsx files come as their day numbers.
   const struct {
     const char* Name;
     const char* Date;
@@ -146,7 +144,10 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
        "2023-03-15",
        {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
        {"200", "xy", "TRUE", "#DIV/0!"}},
-      {"book.ods", "2023-03-15", {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"", "-7"}}, {"200", "", "", ""}},
+      {"book.ods",
+       "2023-03-15",
+       {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
+       {"200", "xy", "TRUE", "#DIV/0!"}},
       {"book.xlsx",
        "45000",
        {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
