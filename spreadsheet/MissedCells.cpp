@@ -1,6 +1,7 @@
 #include "spreadsheet/MissedCells.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <orcus/zip_archive_stream.hpp>
 
 #include "spreadsheet/CellAddress.h"
+#include "spreadsheet/NumberText.h"
 
 namespace {
 
@@ -57,13 +59,65 @@ std::string Value(const Attributes& attributes, std::string_view name)
   return found == attributes.end() ? std::string() : found->second;
 }
 
-// The cells of one worksheet part that the importer passes over.
-std::vector<MissedCell> XlsxMissed(const std::vector<unsigned char>& xml)
+// Whether a number format shows dates or times: the built-in ones that do,
+// and codes with day, year, hour or second fields outside quoted texts,
+// escapes and [...] sections.
+bool IsDateFormat(size_t id, std::string_view code)
+{
+  if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47))
+    return true;
+  char skipUntil = 0;
+  for (size_t i = 0; i < code.size(); ++i) {
+    const char c = char(std::tolower(static_cast<unsigned char>(code[i])));
+    if (skipUntil) {
+      skipUntil = c == skipUntil ? 0 : skipUntil;
+    } else if (c == '"' || c == '[') {
+      skipUntil = c == '"' ? '"' : ']';
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;
+    } else if (c == 'y' || c == 'd' || c == 'h' || c == 's') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// For each cell format (the cells' "s"), whether it shows dates.
+std::vector<bool> DateStyles(const orcus::zip_archive& archive)
+{
+  const std::vector<unsigned char> xml = Part(archive, "xl/styles.xml");
+  std::map<size_t, std::string> codes;
+  std::vector<bool> dates;
+  bool inCellFormats = false;
+  Handler styles;
+  styles.OnElement = [&](std::string_view name, const Attributes& attributes) {
+    if (name == "numFmt")
+      codes[std::strtoul(Value(attributes, "numFmtId").c_str(), nullptr, 10)] = Value(attributes, "formatCode");
+    else if (name == "cellXfs")
+      inCellFormats = true;
+    else if (name == "xf" && inCellFormats) {
+      const size_t id = std::strtoul(Value(attributes, "numFmtId").c_str(), nullptr, 10);
+      dates.push_back(IsDateFormat(id, codes[id]));
+    }
+  };
+  styles.OnEnd = [&](std::string_view name) {
+    if (name == "cellXfs")
+      inCellFormats = false;
+  };
+  if (!xml.empty())
+    Parse(xml, styles);
+  return dates;
+}
+
+// The cells of one worksheet part that the importer passes over; numbers
+// in a date format become dates.
+std::vector<MissedCell> XlsxMissed(const std::vector<unsigned char>& xml, const std::vector<bool>& dateStyles)
 {
   std::vector<MissedCell> cells;
   int32_t row = -1;
   int32_t column = -1;
   std::string type;
+  bool date = false;
   bool formula = false;
   std::string text;
   std::string value;
@@ -78,6 +132,8 @@ std::vector<MissedCell> XlsxMissed(const std::vector<unsigned char>& xml)
       row = place ? place->Row : row;
       column = place ? place->Column : column + 1;
       type = Value(attributes, "t");
+      const size_t style = std::strtoul(Value(attributes, "s").c_str(), nullptr, 10);
+      date = style < dateStyles.size() && dateStyles[style];
       formula = false;
       text.clear();
       value.clear();
@@ -98,6 +154,9 @@ std::vector<MissedCell> XlsxMissed(const std::vector<unsigned char>& xml)
         cells.push_back({row, column, value});
       else if (type == "b" && formula)
         cells.push_back({row, column, value == "0" ? "FALSE" : "TRUE"});
+      else if ((type.empty() || type == "n") && date && !value.empty())
+        if (const auto text = DayNumberText(std::strtod(value.c_str(), nullptr)))
+          cells.push_back({row, column, *text});
     }
   };
   Parse(xml, handler);
@@ -179,12 +238,13 @@ MissedCells ReadXlsxMissedCells(const std::string& path)
     };
     Parse(Part(archive, "xl/_rels/workbook.xml.rels"), relationships);
 
+    const std::vector<bool> dateStyles = DateStyles(archive);
     MissedCells missed;
     for (const auto& [name, id] : sheets) {
       const std::string& target = targets[id];
       if (target.empty())
         continue;
-      missed[name] = XlsxMissed(Part(archive, target[0] == '/' ? target.substr(1) : "xl/" + target));
+      missed[name] = XlsxMissed(Part(archive, target[0] == '/' ? target.substr(1) : "xl/" + target), dateStyles);
     }
     return missed;
   });

@@ -17,7 +17,8 @@ struct MissedCell {
 using MissedCells = std::map<std::string, std::vector<MissedCell>>;
 
 // .xlsx: inline strings (which some programs write in place of shared
-// strings), error values, and the boolean and error results of formulas.
+// strings), error values, the boolean and error results of formulas, and
+// numbers in a date format as dates.
 MissedCells ReadXlsxMissedCells(const std::string& path);
 // .ods: booleans, and the text results of formulas.
 MissedCells ReadOdsMissedCells(const std::string& path);

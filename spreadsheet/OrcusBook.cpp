@@ -1,7 +1,6 @@
 #include "spreadsheet/OrcusBook.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -68,12 +67,7 @@ public:
   void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
                      double second) override
   {
-    char text[48];
-    if (hour || minute || second)
-      std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, int(second));
-    else
-      std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    Set(row, col, text);
+    Set(row, col, DateText(year, month, day, hour, minute, int(second)));
   }
   void set_format(ss::row_t, ss::col_t, size_t) override {}
   void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "spreadsheet/CsvSheet.h"
+#include "spreadsheet/NumberText.h"
 #include "spreadsheet/WorkbookWindow.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
@@ -126,51 +127,51 @@ TEST(ParseCsv, SplitsRowsAndQuotedFields)
 }
 
 // Workbooks that a spreadsheet program wrote, in each format the viewer
-// reads by library.
+// reads by library, show the same (the program writes the texts of .xlsx
+// files as inline strings).
 TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
 {
   App();
   TempDir dir;
-  const QString merged = QStringLiteral("合并的单元格");
-  // The program writes the texts of .xlsx files as inline strings; the
-  // dates of .xlsx files come as their day numbers.
-  const struct {
-    const char* Name;
-    const char* Date;
-    QStringList Texts[3];
-    QString Formulas[4];
-  } cases[] = {
-      {"book.xls",
-       "2023-03-15",
-       {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
-       {"200", "xy", "TRUE", "#DIV/0!"}},
-      {"book.ods",
-       "2023-03-15",
-       {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
-       {"200", "xy", "TRUE", "#DIV/0!"}},
-      {"book.xlsx",
-       "45000",
-       {{"Monat", "Betrag"}, {QStringLiteral("Jänner"), "12.5"}, {"TRUE", "-7"}},
-       {"200", "xy", "TRUE", "#DIV/0!"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const auto path = dir.Path() / c.Name;
+  for (const char* name : {"book.xls", "book.ods", "book.xlsx"}) {
+    SCOPED_TRACE(name);
+    const auto path = dir.Path() / name;
     WriteWorkbookWithSpreadsheetProgram(path);
     WorkbookWindow window(QString::fromStdString(path.string()));
     ASSERT_NE(window.Sheets(), nullptr) << window.Notice()->text().toStdString();
     ASSERT_EQ(window.Sheets()->count(), 3);
     EXPECT_EQ(window.Sheets()->tabText(1), QStringLiteral("第二"));
-    EXPECT_EQ(Row(*window.Sheets(), 0, 0), c.Texts[0]);
-    EXPECT_EQ(Row(*window.Sheets(), 0, 1), c.Texts[1]);
-    EXPECT_EQ(Row(*window.Sheets(), 0, 2), (QStringList{merged, ""}));
-    EXPECT_EQ(Row(*window.Sheets(), 0, 3), c.Texts[2]);
-    EXPECT_EQ(Row(*window.Sheets(), 0, 4)[0], c.Date);
+    EXPECT_EQ(Row(*window.Sheets(), 0, 0), (QStringList{"Monat", "Betrag"}));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 1), (QStringList{QStringLiteral("Jänner"), "12.5"}));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 2), (QStringList{QStringLiteral("合并的单元格"), ""}));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 3), (QStringList{"TRUE", "-7"}));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 4)[0], QStringLiteral("2023-03-15"));
     EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"", "100"}));
+    const QString results[] = {"200", "xy", "TRUE", "#DIV/0!"};
     for (int r = 0; r < 4; ++r)
-      EXPECT_EQ(Row(*window.Sheets(), 1, r + 2), (QStringList{"", c.Formulas[r]})) << "row " << r + 2;
+      EXPECT_EQ(Row(*window.Sheets(), 1, r + 2), (QStringList{"", results[r]})) << "row " << r + 2;
     const QAbstractItemModel* empty = qobject_cast<QTableView*>(window.Sheets()->widget(2))->model();
     for (int r = 0; r < empty->rowCount(); ++r)
       EXPECT_EQ(Row(*window.Sheets(), 2, r).join(""), "");
   }
+}
+
+TEST(DayNumberText, GivesTheDateOfAnXlsxDayNumber)
+{
+  const struct {
+    double Days;
+    std::optional<std::string> Text;
+  } cases[] = {
+      {0, std::nullopt},
+      {1, "1900-01-01"},
+      {59, "1900-02-28"},
+      {60, "1900-02-29"},
+      {61, "1900-03-01"},
+      {45000, "2023-03-15"},
+      {45000.5, "2023-03-15 12:00:00"},
+      {2958465.99999999, "9999-12-31 23:59:59"},
+      {2958466, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DayNumberText(c.Days), c.Text) << c.Days;
 }
