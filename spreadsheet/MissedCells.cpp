@@ -40,9 +40,14 @@ private:
   Attributes FAttributes;
 };
 
-void Parse(const std::vector<unsigned char>& xml, Handler& handler)
+// The parser looks at the character after the end of a text that breaks
+// off inside a tag before it throws: zeros after the text keep that look
+// inside the buffer.
+void Parse(std::vector<unsigned char> xml, Handler& handler)
 {
-  orcus::sax_parser<Handler> parser(reinterpret_cast<const char*>(xml.data()), xml.size(), handler);
+  const size_t size = xml.size();
+  xml.resize(size + 8, 0);
+  orcus::sax_parser<Handler> parser(reinterpret_cast<const char*>(xml.data()), size, handler);
   parser.parse();
 }
 
@@ -85,7 +90,7 @@ bool IsDateFormat(size_t id, std::string_view code)
 // For each cell format (the cells' "s"), whether it shows dates.
 std::vector<bool> DateStyles(const orcus::zip_archive& archive)
 {
-  const std::vector<unsigned char> xml = Part(archive, "xl/styles.xml");
+  std::vector<unsigned char> xml = Part(archive, "xl/styles.xml");
   std::map<size_t, std::string> codes;
   std::vector<bool> dates;
   bool inCellFormats = false;
@@ -105,13 +110,13 @@ std::vector<bool> DateStyles(const orcus::zip_archive& archive)
       inCellFormats = false;
   };
   if (!xml.empty())
-    Parse(xml, styles);
+    Parse(std::move(xml), styles);
   return dates;
 }
 
 // The cells of one worksheet part that the importer passes over; numbers
 // in a date format become dates.
-std::vector<MissedCell> XlsxMissed(const std::vector<unsigned char>& xml, const std::vector<bool>& dateStyles)
+std::vector<MissedCell> XlsxMissed(std::vector<unsigned char> xml, const std::vector<bool>& dateStyles)
 {
   std::vector<MissedCell> cells;
   int32_t row = -1;
@@ -159,7 +164,7 @@ std::vector<MissedCell> XlsxMissed(const std::vector<unsigned char>& xml, const 
           cells.push_back({row, column, *text});
     }
   };
-  Parse(xml, handler);
+  Parse(std::move(xml), handler);
   return cells;
 }
 

@@ -101,6 +101,7 @@ TEST(DamagedWorkbook, GivesTheCellsOrANoticeForEveryMutatedCopy)
   WriteXls(sources / "fixture.xls", {{"Umsatz", {{std::string("Monat"), 12.5}}}, {"第二", {{42.0}}}});
   WriteWorkbookWithSpreadsheetProgram(sources / "book.xls");
   WriteWorkbookWithSpreadsheetProgram(sources / "book.xlsx");
+  WriteWorkbookWithSpreadsheetProgram(sources / "book.ods");
   WriteFile(sources / "list.csv", "a,\"b, with comma\"\r\n1,\"say \"\"hi\"\"\nnext line\"\n");
   std::mt19937 random(15);
   for (const auto& source : fs::directory_iterator(sources)) {

@@ -83,6 +83,8 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
   WriteFile(dir.Path() / "broken.xls", "not a workbook");
   WriteFile(dir.Path() / "empty.csv", "");
   WriteFile(dir.Path() / "notes.txt", "a,b");
+  WriteFile(dir.Path() / "huge.csv", "");
+  std::filesystem::resize_file(dir.Path() / "huge.csv", (std::uintmax_t(1) << 30) + 1);
   const struct {
     const char* Name;
     const char* Notice;
@@ -91,6 +93,7 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
       {"broken.xls", "The file \"broken.xls\" is not a workbook that can be read."},
       {"missing.xls", "The file \"missing.xls\" cannot be opened."},
       {"empty.csv", "The file \"empty.csv\" is empty."},
+      {"huge.csv", "The file \"huge.csv\" is too large to be read."},
       {"notes.txt", "The format of \"notes.txt\" cannot be read: this viewer reads .xls, .xlsx, .ods and .csv workbooks."},
   };
   for (const auto& c : cases) {
@@ -154,6 +157,11 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
     for (int r = 0; r < empty->rowCount(); ++r)
       EXPECT_EQ(Row(*window.Sheets(), 2, r).join(""), "");
   }
+  // A workbook is read by what it holds, whatever its name says.
+  std::filesystem::copy_file(dir.Path() / "book.xls", dir.Path() / "renamed.xlsx");
+  WorkbookWindow renamed(QString::fromStdString((dir.Path() / "renamed.xlsx").string()));
+  ASSERT_NE(renamed.Sheets(), nullptr);
+  EXPECT_EQ(Row(*renamed.Sheets(), 1, 2), (QStringList{"", "200"}));
 }
 
 TEST(DayNumberText, GivesTheDateOfAnXlsxDayNumber)
