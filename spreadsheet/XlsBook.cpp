@@ -42,16 +42,18 @@ public:
 }
 
 // The formula results come from the workbook stream itself; reading it
-// first also checks the compound document that FreeXL would walk blindly.
+// first also checks the compound document and the records that FreeXL
+// would walk blindly. Older workbooks call the stream "Book".
 FormulaResults StoredFormulaResults(const std::string& path)
 {
   const std::string file = FileBytes(path);
-  for (const char16_t* name : {u"Workbook", u"Book"})
-    try {
-      return ReadFormulaResults(ReadCompoundStream(file, name));
-    } catch (const std::runtime_error&) {
-    }
-  NotReadable();
+  std::string stream;
+  try {
+    stream = ReadCompoundStream(file, u"Workbook");
+  } catch (const std::runtime_error&) {
+    stream = ReadCompoundStream(file, u"Book");
+  }
+  return ReadFormulaResults(stream);
 }
 
 } // namespace

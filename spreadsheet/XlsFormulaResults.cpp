@@ -1,6 +1,7 @@
 #include "spreadsheet/XlsFormulaResults.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "spreadsheet/NumberText.h"
@@ -12,6 +13,8 @@ constexpr uint16_t BoundSheet = 0x0085;
 constexpr uint16_t Formula = 0x0006;
 constexpr uint16_t String = 0x0207;
 constexpr uint16_t BoolErr = 0x0205;
+// Longer records continue in CONTINUE records.
+constexpr size_t LongestRecord = 8224;
 
 uint16_t Get16(std::string_view bytes, size_t at)
 {
@@ -90,6 +93,13 @@ std::string ErrorText(uint8_t code)
 
 FormulaResults ReadFormulaResults(std::string_view stream)
 {
+  for (size_t at = 0; at + 4 <= stream.size(); at += 4 + Get16(stream, at + 2))
+    if (Get16(stream, at + 2) > LongestRecord || at + 4 + Get16(stream, at + 2) > stream.size())
+      throw std::runtime_error("damaged workbook stream");
+  // Older workbooks (before BIFF8) keep their texts in another form: their
+  // formula results stay unread.
+  if (stream.size() < 6 || Get16(stream, 0) != Bof || Get16(stream, 4) != 0x0600)
+    return {};
   struct Bound {
     uint32_t Offset;
     std::string Name;
@@ -103,8 +113,6 @@ FormulaResults ReadFormulaResults(std::string_view stream)
   for (size_t at = 0; at + 4 <= stream.size();) {
     const uint16_t type = Get16(stream, at);
     const size_t size = Get16(stream, at + 2);
-    if (at + 4 + size > stream.size())
-      break;
     const std::string_view data = stream.substr(at + 4, size);
     if (type == Bof) {
       sheet = nullptr;

@@ -123,23 +123,35 @@ TEST(DamagedWorkbook, GivesTheCellsOrANoticeForEveryMutatedCopy)
   }
 }
 
-// A directory entry claiming a name longer than the entry made FreeXL read
-// far past its buffer; such a workbook is refused before FreeXL sees it.
-TEST(DamagedWorkbook, RefusesAnXlsWhoseDirectoryEntryClaimsTooLongAName)
+// Damage that made FreeXL read far past its buffers: a directory entry
+// claiming a name longer than the entry, and a record claiming more bytes
+// than the stream holds. Such a workbook is refused before FreeXL sees it.
+TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 {
   App();
   TempDir dir;
-  const fs::path path = dir.Path() / "long name.xls";
-  WriteXls(path, {{"Sheet1", {{1.0}}}});
-  std::string bytes = Bytes(path);
-  // The directory is the file's last sector; its first entry's name length
-  // sits at 64.
-  const size_t entry = bytes.size() - 512;
-  bytes[entry + 64] = char(0xFF);
-  bytes[entry + 65] = char(0xFF);
-  WriteFile(path, bytes);
-  EXPECT_EQ(ReaderStatus(path), ReaderExit::NotAWorkbook);
-  WorkbookWindow window(QString::fromStdString(path.string()));
-  ASSERT_NE(window.Notice(), nullptr);
-  EXPECT_EQ(window.Notice()->text(), QStringLiteral("The file \"long name.xls\" is not a workbook that can be read."));
+  const struct {
+    const char* Name;
+    // From the end of the file when negative: the directory is the last
+    // sector, and its first entry's name length sits at 64; the stream
+    // starts in the third sector, its first record's length at 2.
+    long At;
+  } cases[] = {
+      {"long name.xls", -512 + 64},
+      {"long record.xls", 1024 + 2},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir.Path() / c.Name;
+    WriteXls(path, {{"Sheet1", {{1.0}}}});
+    std::string bytes = Bytes(path);
+    const size_t at = c.At < 0 ? bytes.size() - size_t(-c.At) : size_t(c.At);
+    bytes[at] = char(0xFF);
+    bytes[at + 1] = char(0xFF);
+    WriteFile(path, bytes);
+    EXPECT_EQ(ReaderStatus(path), ReaderExit::NotAWorkbook) << c.Name;
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    ASSERT_NE(window.Notice(), nullptr) << c.Name;
+    EXPECT_EQ(window.Notice()->text(),
+              QStringLiteral("The file \"%1\" is not a workbook that can be read.").arg(c.Name));
+  }
 }
