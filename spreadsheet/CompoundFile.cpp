@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "spreadsheet/LittleEndian.h"
+
 namespace {
 
 constexpr uint32_t EndOfChain = 0xFFFFFFFE;
@@ -14,23 +16,6 @@ constexpr size_t EntrySize = 128;
 [[noreturn]] void Damaged()
 {
   throw std::runtime_error("damaged compound document");
-}
-
-uint32_t Get32(std::string_view bytes, size_t at)
-{
-  if (at + 4 > bytes.size())
-    Damaged();
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i)
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + size_t(i)]);
-  return value;
-}
-
-uint16_t Get16(std::string_view bytes, size_t at)
-{
-  if (at + 2 > bytes.size())
-    Damaged();
-  return uint16_t(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
 class Document {

@@ -8,6 +8,7 @@
 #include "spreadsheet/FileBytes.h"
 #include "spreadsheet/NumberText.h"
 #include "spreadsheet/XlsFormulaResults.h"
+#include "spreadsheet/XlsRecords.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ FormulaResults StoredFormulaResults(const std::string& path)
   } catch (const std::runtime_error&) {
     stream = ReadCompoundStream(file, u"Book");
   }
+  CheckXlsRecords(stream);
   return ReadFormulaResults(stream);
 }
 

@@ -1,9 +1,9 @@
 #include "spreadsheet/XlsFormulaResults.h"
 
 #include <cstring>
-#include <stdexcept>
 #include <vector>
 
+#include "spreadsheet/LittleEndian.h"
 #include "spreadsheet/NumberText.h"
 
 namespace {
@@ -13,18 +13,6 @@ constexpr uint16_t BoundSheet = 0x0085;
 constexpr uint16_t Formula = 0x0006;
 constexpr uint16_t String = 0x0207;
 constexpr uint16_t BoolErr = 0x0205;
-// Longer records continue in CONTINUE records.
-constexpr size_t LongestRecord = 8224;
-
-uint16_t Get16(std::string_view bytes, size_t at)
-{
-  return uint16_t(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-uint32_t Get32(std::string_view bytes, size_t at)
-{
-  return uint32_t(Get16(bytes, at)) | uint32_t(Get16(bytes, at + 2)) << 16;
-}
 
 void AppendUtf8(std::string& text, uint32_t c)
 {
@@ -93,9 +81,6 @@ std::string ErrorText(uint8_t code)
 
 FormulaResults ReadFormulaResults(std::string_view stream)
 {
-  for (size_t at = 0; at + 4 <= stream.size(); at += 4 + Get16(stream, at + 2))
-    if (Get16(stream, at + 2) > LongestRecord || at + 4 + Get16(stream, at + 2) > stream.size())
-      throw std::runtime_error("damaged workbook stream");
   // Older workbooks (before BIFF8) keep their texts in another form: their
   // formula results stay unread.
   if (stream.size() < 6 || Get16(stream, 0) != Bof || Get16(stream, 4) != 0x0600)
@@ -114,6 +99,8 @@ FormulaResults ReadFormulaResults(std::string_view stream)
     const uint16_t type = Get16(stream, at);
     const size_t size = Get16(stream, at + 2);
     const std::string_view data = stream.substr(at + 4, size);
+    if (at + 4 + size > stream.size())
+      break;
     if (type == Bof) {
       sheet = nullptr;
       for (const Bound& bound : bounds)

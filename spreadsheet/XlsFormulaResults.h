@@ -15,7 +15,6 @@
 using CellTexts = std::map<std::pair<uint32_t, uint32_t>, std::string>;
 using FormulaResults = std::map<std::string, CellTexts>;
 
-// Reads a BIFF8 workbook stream (and gives nothing for an older one).
-// Throws std::runtime_error when a record is longer than the format allows
-// or runs past the stream's end: FreeXL would copy it past its buffers.
+// Reads a BIFF8 workbook stream (and gives nothing for an older one);
+// records that break off end the reading.
 FormulaResults ReadFormulaResults(std::string_view stream);

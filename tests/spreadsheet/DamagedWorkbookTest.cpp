@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -123,30 +124,46 @@ TEST(DamagedWorkbook, GivesTheCellsOrANoticeForEveryMutatedCopy)
   }
 }
 
-// Damage that made FreeXL read far past its buffers: a directory entry
-// claiming a name longer than the entry, and a record claiming more bytes
-// than the stream holds. Such a workbook is refused before FreeXL sees it.
+// Where a record's data begins in a workbook that WriteXls wrote: its
+// stream starts in the file's third sector.
+size_t RecordData(const std::string& file, uint16_t type)
+{
+  auto get16 = [&](size_t at) { return uint16_t(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8); };
+  size_t at = 1024;
+  while (get16(at) != type)
+    at += 4 + get16(at + 2);
+  return at + 4;
+}
+
+// Lengths that made FreeXL read far past its buffers: a directory entry
+// claiming a name longer than the entry, a record more bytes than the
+// stream holds, texts longer than their records, a text cell naming a
+// shared string that is not there. Such a workbook is refused before
+// FreeXL sees it.
 TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 {
   App();
   TempDir dir;
   const struct {
     const char* Name;
-    // From the end of the file when negative: the directory is the last
-    // sector, and its first entry's name length sits at 64; the stream
-    // starts in the third sector, its first record's length at 2.
-    long At;
+    std::function<size_t(const std::string&)> At;
+    size_t Bytes;
   } cases[] = {
-      {"long name.xls", -512 + 64},
-      {"long record.xls", 1024 + 2},
+      // The directory is the last sector; its first entry's name length
+      // sits at 64.
+      {"long entry name.xls", [](const std::string& file) { return file.size() - 512 + 64; }, 2},
+      {"long record.xls", [](const std::string&) { return 1024 + 2; }, 2},
+      {"long sheet name.xls", [](const std::string& file) { return RecordData(file, 0x0085) + 6; }, 1},
+      {"long shared string.xls", [](const std::string& file) { return RecordData(file, 0x00FC) + 8; }, 2},
+      {"missing shared string.xls", [](const std::string& file) { return RecordData(file, 0x00FD) + 6; }, 2},
   };
   for (const auto& c : cases) {
     const fs::path path = dir.Path() / c.Name;
-    WriteXls(path, {{"Sheet1", {{1.0}}}});
+    WriteXls(path, {{"Sheet1", {{std::string("text"), 1.0}}}});
     std::string bytes = Bytes(path);
-    const size_t at = c.At < 0 ? bytes.size() - size_t(-c.At) : size_t(c.At);
-    bytes[at] = char(0xFF);
-    bytes[at + 1] = char(0xFF);
+    const size_t at = c.At(bytes);
+    for (size_t i = 0; i < c.Bytes; ++i)
+      bytes[at + i] = char(0xFF);
     WriteFile(path, bytes);
     EXPECT_EQ(ReaderStatus(path), ReaderExit::NotAWorkbook) << c.Name;
     WorkbookWindow window(QString::fromStdString(path.string()));
