@@ -3,16 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "spreadsheet/BiffRecords.h"
 #include "spreadsheet/LittleEndian.h"
 #include "spreadsheet/NumberText.h"
 
 namespace {
 
-constexpr uint16_t Bof = 0x0809;
-constexpr uint16_t BoundSheet = 0x0085;
-constexpr uint16_t Formula = 0x0006;
-constexpr uint16_t String = 0x0207;
-constexpr uint16_t BoolErr = 0x0205;
+using namespace BiffRecord;
 
 void AppendUtf8(std::string& text, uint32_t c)
 {

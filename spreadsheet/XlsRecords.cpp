@@ -5,24 +5,36 @@
 #include <stdexcept>
 #include <vector>
 
+#include "spreadsheet/BiffRecords.h"
 #include "spreadsheet/LittleEndian.h"
 
 namespace {
 
-constexpr uint16_t Bof = 0x0809;
-constexpr uint16_t BoundSheet = 0x0085;
-constexpr uint16_t Format = 0x041E;
-constexpr uint16_t Label = 0x0204;
-constexpr uint16_t RString = 0x00D6;
-constexpr uint16_t SharedStrings = 0x00FC;
-constexpr uint16_t LabelSst = 0x00FD;
-constexpr uint16_t Continue = 0x003C;
+using namespace BiffRecord;
+
 // Longer records continue in CONTINUE records.
 constexpr size_t LongestRecord = 8224;
 
 [[noreturn]] void Damaged()
 {
   throw std::runtime_error("damaged workbook stream");
+}
+
+// What follows a BIFF8 text's flags byte at `at`: the number of
+// formatting runs and the size of further data; gives the bytes that they
+// take after the text's characters.
+size_t TextExtras(std::string_view data, size_t& at, unsigned char flags)
+{
+  size_t extra = 0;
+  if (flags & 0x08) {
+    extra += 4 * size_t(Get16(data, at));
+    at += 2;
+  }
+  if (flags & 0x04) {
+    extra += Get32(data, at);
+    at += 4;
+  }
+  return extra;
 }
 
 // A text at `at` whose length takes lengthBytes: in BIFF8 a flags byte
@@ -37,14 +49,7 @@ void CheckText(std::string_view data, size_t at, size_t lengthBytes, bool biff8)
     const auto flags = static_cast<unsigned char>(data.at(at++));
     if (flags & 0x01)
       need *= 2;
-    if (flags & 0x08) {
-      need += 4 * size_t(Get16(data, at));
-      at += 2;
-    }
-    if (flags & 0x04) {
-      need += Get32(data, at);
-      at += 4;
-    }
+    need += TextExtras(data, at, flags);
   }
   if (at > data.size() || data.size() - at < need)
     Damaged();
@@ -70,15 +75,7 @@ size_t CheckSharedStrings(const std::vector<std::string_view>& pieces)
     const size_t length = Get16(p, at);
     const auto flags = static_cast<unsigned char>(p.at(at + 2));
     at += 3;
-    size_t extra = 0;
-    if (flags & 0x08) {
-      extra += 4 * size_t(Get16(p, at));
-      at += 2;
-    }
-    if (flags & 0x04) {
-      extra += Get32(p, at);
-      at += 4;
-    }
+    size_t extra = TextExtras(p, at, flags);
     bool wide = flags & 0x01;
     for (size_t left = length; left > 0;) {
       if (at >= pieces[piece].size()) {

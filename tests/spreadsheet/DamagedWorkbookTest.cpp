@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -16,6 +15,7 @@
 
 #include "spreadsheet/WorkbookReader.h"
 #include "spreadsheet/WorkbookWindow.h"
+#include "tests/spreadsheet/ViewerApp.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
 #include "tests/support/TempDir.h"
@@ -25,15 +25,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& App()
-{
-  static int argc = 1;
-  static char name[] = "spreadsheet_damaged_tests";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new QApplication(argc, argv);
-  return *app;
-}
 
 std::string Bytes(const fs::path& path)
 {
@@ -95,7 +86,7 @@ std::string Mutated(const std::string& original, std::mt19937& random)
 // end it with its own status).
 TEST(DamagedWorkbook, GivesTheCellsOrANoticeForEveryMutatedCopy)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   const fs::path sources = dir.Path() / "sources";
   fs::create_directory(sources);
@@ -142,7 +133,7 @@ size_t RecordData(const std::string& file, uint16_t type)
 // FreeXL sees it.
 TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   const struct {
     const char* Name;

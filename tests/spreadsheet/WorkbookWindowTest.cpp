@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
@@ -10,20 +9,12 @@
 #include "spreadsheet/CsvSheet.h"
 #include "spreadsheet/NumberText.h"
 #include "spreadsheet/WorkbookWindow.h"
+#include "tests/spreadsheet/ViewerApp.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-QApplication& App()
-{
-  static int argc = 1;
-  static char name[] = "spreadsheet_tests";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new QApplication(argc, argv);
-  return *app;
-}
 
 QStringList Row(const QTabWidget& sheets, int tab, int row)
 {
@@ -43,7 +34,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 
 TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   const auto path = dir.Path() / "Zwei Blätter.xls";
   WriteXls(path, {{"Umsatz", {{std::string("Monat"), std::string("Betrag")}, {std::string("Jänner"), 12.5}}},
@@ -63,7 +54,7 @@ TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
 
 TEST(WorkbookWindow, ShowsTheCellsOfACsvAsOneSheet)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   const auto path = dir.Path() / "list.CSV";
   WriteFile(path, "a,\"b, with comma\"\r\n1,\"say \"\"hi\"\"\nnext line\"\n");
@@ -77,7 +68,7 @@ TEST(WorkbookWindow, ShowsTheCellsOfACsvAsOneSheet)
 
 TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   WriteFile(dir.Path() / "new.xlsx", "PK\x03\x04");
   WriteFile(dir.Path() / "broken.xls", "not a workbook");
@@ -134,7 +125,7 @@ TEST(ParseCsv, SplitsRowsAndQuotedFields)
 // files as inline strings).
 TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   for (const char* name : {"book.xls", "book.ods", "book.xlsx"}) {
     SCOPED_TRACE(name);
