@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "spreadsheet/UniqueFd.h"
 #include "spreadsheet/WorkbookStream.h"
 
 extern char** environ;
@@ -24,16 +25,6 @@ std::string ReaderProgram()
       return candidate;
   return SPREADSHEET_READER_INSTALL_PATH;
 }
-
-class Fd {
-public:
-  ~Fd()
-  {
-    if (FFd >= 0)
-      close(FFd);
-  }
-  int FFd = -1;
-};
 
 // Waits for the reader until the deadline, then ends it.
 int ExitStatus(pid_t pid, std::chrono::steady_clock::time_point deadline)
@@ -63,12 +54,12 @@ int ReadInReaderProcess(const std::string& path, uint64_t memory, std::vector<Sh
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0)
     return ReaderExit::NotAWorkbook;
-  Fd readEnd{out[0]};
-  Fd writeEnd{out[1]};
+  const UniqueFd readEnd(out[0]);
+  UniqueFd writeEnd(out[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, writeEnd.FFd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDOUT_FILENO);
   const std::string program = ReaderProgram();
   const std::string limit = std::to_string(memory);
   char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()),
@@ -78,9 +69,9 @@ int ReadInReaderProcess(const std::string& path, uint64_t memory, std::vector<Sh
   posix_spawn_file_actions_destroy(&actions);
   if (failed)
     return ReaderExit::NotAWorkbook;
-  close(writeEnd.FFd);
-  writeEnd.FFd = -1;
-  const bool complete = WorkbookStream::Read(readEnd.FFd, deadline, sheets);
+  // The reader holds the write end now: the stream ends when it does.
+  writeEnd.Reset();
+  const bool complete = WorkbookStream::Read(readEnd.Get(), deadline, sheets);
   const int status = ExitStatus(pid, deadline);
   if (status == ReaderExit::Read && !complete)
     return ReaderExit::NotAWorkbook;

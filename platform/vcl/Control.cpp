@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/vcl/FontChoice.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/WinControl.h"
@@ -269,9 +270,7 @@ QColor ToQColor(TColor color)
 
 QFont ToQFont(const TFont& font)
 {
-  QFont f(ToQString(font.Name()));
-  f.setPixelSize(std::max(1, std::abs(font.Height())));
-  f.setBold(font.Style().Contains(fsBold));
+  QFont f = ChosenFont(font.Name(), std::max(1, std::abs(font.Height())), font.Style().Contains(fsBold));
   f.setItalic(font.Style().Contains(fsItalic));
   f.setUnderline(font.Style().Contains(fsUnderline));
   f.setStrikeOut(font.Style().Contains(fsStrikeOut));

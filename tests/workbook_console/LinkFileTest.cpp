@@ -15,6 +15,7 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/SpeedButton.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TextFit.h"
 #include "tests/workbook_console/WorkbookFixture.h"
 #include "workbook_console/LinkFile.h"
 
@@ -25,7 +26,6 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-std::string Letter(int slot) { return std::string(1, SlotLetter(slot)); }
 
 class Settings : public WorkbookFixture {
 protected:
@@ -257,6 +257,14 @@ TEST_F(Settings, ATitleMemoGrowsOverTheNextRowsWhileItHasTheFocus)
   EXPECT_EQ(Memo('C')->Height(), 24);
   EXPECT_EQ(Memo('C')->Top(), 63);
   window.Hide();
+}
+
+// Latin and Chinese texts fit their controls in the faces that stand in for
+// the layout's fonts: the header is not cut to "Link File Nam", a Chinese
+// title keeps the bottom of its glyphs in the 24-pixel memo.
+TEST_F(Settings, EveryTextOfTheLayoutFitsItsControl)
+{
+  EXPECT_EQ(TextsThatDoNotFit(Make()), std::vector<std::string>{});
 }
 
 }
