@@ -19,6 +19,7 @@
 #include "platform/winapi/X11Windows.h"
 #include "spreadsheet/WindowReport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
+#include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -201,13 +202,9 @@ void OpenHundredThousandCellXls(benchmark::State& state)
     std::ofstream out(csv);
     for (int r = 0; r < 10000; ++r)
       for (int c = 0; c < 10; ++c)
-        out << (c % 2 ? std::to_string(r * 10 + c) : "t" + std::to_string(r)) << (c == 9 ? '\n' : ',');
+        out << (c % 2 ? "" : "t") << (c % 2 ? r * 10 + c : r) << (c == 9 ? '\n' : ',');
   }
-  const std::string command = "ssconvert '" + csv + "' '" + file + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) {
-    state.SkipWithError("ssconvert could not write the workbook");
-    return;
-  }
+  ConvertWithSpreadsheetProgram(csv, file);
   OpenLargeWorkbook(state, file);
 }
 

@@ -39,14 +39,12 @@ constexpr const char* Book = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 } // namespace
 
-void WriteWorkbookWithSpreadsheetProgram(const std::filesystem::path& path)
+void ConvertWithSpreadsheetProgram(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-  const std::filesystem::path source = path.parent_path() / (path.filename().string() + ".gnumeric");
-  std::ofstream(source) << Book;
   std::string program = "ssconvert";
-  std::string from = source.string();
-  std::string to = path.string();
-  char* argv[] = {program.data(), from.data(), to.data(), nullptr};
+  std::string source = from.string();
+  std::string target = to.string();
+  char* argv[] = {program.data(), source.data(), target.data(), nullptr};
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", 01, 0);
@@ -54,8 +52,20 @@ void WriteWorkbookWithSpreadsheetProgram(const std::filesystem::path& path)
   int status = 0;
   const int failed = posix_spawnp(&pid, "ssconvert", &quiet, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&quiet);
-  const bool written = !failed && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (failed || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      !std::filesystem::exists(to))
+    throw std::runtime_error("ssconvert could not write " + target);
+}
+
+void WriteWorkbookWithSpreadsheetProgram(const std::filesystem::path& path)
+{
+  const std::filesystem::path source = path.parent_path() / (path.filename().string() + ".gnumeric");
+  std::ofstream(source) << Book;
+  try {
+    ConvertWithSpreadsheetProgram(source, path);
+  } catch (...) {
+    std::filesystem::remove(source);
+    throw;
+  }
   std::filesystem::remove(source);
-  if (!written || !std::filesystem::exists(path))
-    throw std::runtime_error("ssconvert could not write " + path.string());
 }

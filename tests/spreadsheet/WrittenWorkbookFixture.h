@@ -10,3 +10,7 @@
 // with B1 = 100, and further formulas giving a text, a boolean and an
 // error; a third sheet "Leer" without cells.
 void WriteWorkbookWithSpreadsheetProgram(const std::filesystem::path& path);
+
+// Has the spreadsheet program convert the workbook at from into to, in the
+// format that to's extension names; throws std::runtime_error when it fails.
+void ConvertWithSpreadsheetProgram(const std::filesystem::path& from, const std::filesystem::path& to);
