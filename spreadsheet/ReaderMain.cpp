@@ -20,16 +20,14 @@ int main(int argc, char** argv)
 {
   if (argc != 3)
     return ReaderExit::NotAWorkbook;
-  const rlim_t memory = std::strtoull(argv[2], nullptr, 10);
   const rlimit cpu{ReaderSeconds, ReaderSeconds};
   setrlimit(RLIMIT_CPU, &cpu);
 #ifndef __SANITIZE_ADDRESS__
   // The address sanitizer keeps terabytes of address space for its shadow
   // memory: under it, only the time limit holds.
+  const rlim_t memory = std::strtoull(argv[2], nullptr, 10);
   const rlimit space{memory, memory};
   setrlimit(RLIMIT_AS, &space);
-#else
-  (void)memory;
 #endif
   try {
     WorkbookStream::Write(STDOUT_FILENO, ReadWorkbookFile(argv[1]));

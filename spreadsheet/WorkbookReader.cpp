@@ -32,8 +32,11 @@ int ExitStatus(pid_t pid, std::chrono::steady_clock::time_point deadline)
   int status = 0;
   for (;;) {
     const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid && WIFEXITED(status))
+      return WEXITSTATUS(status);
+    // The processor time limit ends the reader with SIGXCPU.
     if (done == pid)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : ReaderExit::NotAWorkbook;
+      return WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU ? ReaderExit::TimedOut : ReaderExit::NotAWorkbook;
     if (done < 0)
       return ReaderExit::NotAWorkbook;
     if (std::chrono::steady_clock::now() >= deadline) {
