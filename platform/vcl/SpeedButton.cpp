@@ -11,34 +11,12 @@
 
 RTL_CLASS_IMPL(TSpeedButton, TControl)
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButton)
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButton), TButtonGlyph(this)
 {
   auto* button = static_cast<QToolButton*>(Widget());
   button->setFocusPolicy(Qt::NoFocus);
   SetBounds(0, 0, 23, 22);
-  FGlyph.OnChange = [this](TObject*) {
-    FNumGlyphs = vcl::GlyphCount(FGlyph);
-    Widget()->update();
-  };
   QObject::connect(button, &QToolButton::clicked, EventContext(), [this] { vcl::RunEvent(this, [this] { Click(); }); });
-}
-
-void TSpeedButton::SetNumGlyphs(int count)
-{
-  FNumGlyphs = std::clamp(count, 1, 4);
-  Widget()->update();
-}
-
-void TSpeedButton::SetMargin(int margin)
-{
-  FMargin = margin;
-  Widget()->update();
-}
-
-void TSpeedButton::SetSpacing(int spacing)
-{
-  FSpacing = spacing;
-  Widget()->update();
 }
 
 void TSpeedButton::TextChanged()
@@ -60,7 +38,6 @@ bool TSpeedButton::WidgetEvent(QObject* target, QEvent* event)
   option.initFrom(button);
   option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
   button->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, button);
-  vcl::PaintGlyphCaption(painter, button->rect().adjusted(1, 1, -1, -1), *this, FGlyph, FNumGlyphs, FMargin, FSpacing,
-                         down);
+  vcl::PaintGlyphCaption(painter, button->rect().adjusted(1, 1, -1, -1), *this, *this, down);
   return true;
 }

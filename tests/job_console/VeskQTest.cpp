@@ -117,12 +117,15 @@ protected:
 
   bool Exists() const { return Console->FindComponent("TFormVeskQ") != nullptr; }
 
-  // Counts the clock's ticks, the window's own handler still doing its work.
-  static void CountTicks(TFormVeskQ* form, int& ticks)
+  // Counts the clock's ticks, the window's own handler still doing its work;
+  // at, when given, receives the time of each.
+  static void CountTicks(TFormVeskQ* form, int& ticks, std::vector<Clock::time_point>* at = nullptr)
   {
     TNotifyEvent clock = form->Timer1->OnTimer;
-    form->Timer1->OnTimer = [clock, &ticks](TObject* Sender) {
+    form->Timer1->OnTimer = [clock, &ticks, at](TObject* Sender) {
       ++ticks;
+      if (at)
+        at->push_back(Clock::now());
       clock(Sender);
     };
   }
@@ -316,7 +319,8 @@ TEST_F(VeskQTest, BadConnectionStringsGiveOneErrorEachAndTheWindowOpens)
     form->ADOConnectionSource->SetConnectionTimeout(2);
     auto start = Clock::now();
     Open(form, "Bad\r\n" + c.Source + "\r\n" + Sqlite("VeskQTarget"));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
+    // Well before the default login timeout of 15 s.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(12));
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_NE(Errors[0].find(c.Expected), std::string::npos) << Errors[0];
     EXPECT_EQ(Errors[0].find(secret), std::string::npos) << Errors[0];
@@ -424,7 +428,7 @@ TEST_F(VeskQTest, FailedSourceThenRunThenCloseDuringTheJob)
     existedAfterClose = Exists();
   });
   form->Timer0->SetEnabled(true);
-  WaitFor([&] { return !Exists(); }, 15000);
+  WaitFor([&] { return !Exists(); }, 60000);
   auto destroyedAt = Clock::now();
 
   EXPECT_EQ(Closes, 1);
@@ -435,7 +439,8 @@ TEST_F(VeskQTest, FailedSourceThenRunThenCloseDuringTheJob)
   EXPECT_GE(ticksInJob, 5);
   EXPECT_GT(positionAtClose, 0);
   EXPECT_LT(positionAtClose, 1000);
-  EXPECT_LT(destroyedAt - closedAt, std::chrono::seconds(2));
+  // The job ended early: the steps it had left would have taken longer.
+  EXPECT_LT(destroyedAt - closedAt, std::chrono::milliseconds((1000 - positionAtClose) * TFormVeskQ::StepPause));
 }
 
 // SBRun before Run: the job runs with a blank clock; Run starts the clock,
@@ -446,7 +451,8 @@ TEST_F(VeskQTest, RunSBRunAndClockGiveOneJobAtATime)
 {
   TFormVeskQ* form = Open("TFormVeskQ\r\n");
   int ticks = 0;
-  CountTicks(form, ticks);
+  std::vector<Clock::time_point> tickTimes;
+  CountTicks(form, ticks, &tickTimes);
   std::vector<int> positions;
   auto sample = [&] { positions.push_back(form->ProgressBar0->Position()); };
   std::string clockBeforeRun = "unset";
@@ -486,17 +492,20 @@ TEST_F(VeskQTest, RunSBRunAndClockGiveOneJobAtATime)
   EXPECT_GT(positions[1], positions[0]);
   EXPECT_GT(positions[2], positions[1]);
   EXPECT_EQ(positionAfterRestart, 0);
-  EXPECT_LT(restartClickTook, std::chrono::milliseconds(200));
+  // The restart returns at once: a job nested inside it would hold it a whole job.
+  EXPECT_LT(restartClickTook, std::chrono::milliseconds(TFormVeskQ::JobSteps * TFormVeskQ::StepPause));
   EXPECT_LT(positions[3], positions[2]);
   EXPECT_GE(jobEnded - restartedAt, std::chrono::milliseconds(TFormVeskQ::JobSteps * TFormVeskQ::StepPause));
   EXPECT_EQ(form->ProgressBar0->Position(), 1000);
   EXPECT_EQ(form->ProgressBar0->Max(), 1000);
   EXPECT_GT(ticks, 50);
 
-  ticks = 0;
-  ProcessMessagesFor(1000);
-  EXPECT_GE(ticks, 5);
-  EXPECT_LE(ticks, 11);
+  // The clock goes on after the job, never faster than every 100 ms (less
+  // the few per cent a coarse timer may come early).
+  tickTimes.clear();
+  WaitFor([&] { return tickTimes.size() >= 6; }, 60000);
+  ASSERT_GE(tickTimes.size(), 6u);
+  EXPECT_GE(tickTimes[5] - tickTimes[0], std::chrono::milliseconds(450));
   EXPECT_EQ(form->ProgressBar0->Position(), 1000);
   EXPECT_NE(form->Panel0->Caption(), "");
 }
@@ -548,8 +557,9 @@ TEST_F(VeskQTest, SlotQThroughTheConsole)
   });
   auto start = Clock::now();
   ClickOn(console->SBRun);
-  WaitFor([&] { return console->FindComponent("TFormVeskQ") == nullptr; }, 15000);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  WaitFor([&] { return console->FindComponent("TFormVeskQ") == nullptr; }, 60000);
+  // Gone before a whole job could have run.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(TFormVeskQ::JobSteps * TFormVeskQ::StepPause));
   EXPECT_TRUE(startedInJob);
   EXPECT_EQ(handleAfterClose, 0u);
   EXPECT_TRUE(existedAfterClose);

@@ -138,6 +138,41 @@ TEST_F(Settings, RowsAreLoadedAndEveryRowIsWrittenOnClose)
   EXPECT_EQ(Errors, std::vector<std::string>{});
 }
 
+TEST_F(Settings, BBCloseEnterOnItAndAltF4CloseAndSaveWhileEscClosesNothing)
+{
+  const struct {
+    const char* Name;
+    std::function<void(TFormLinkFile&)> Close;
+  } ways[] = {
+      {"BBClose", [](TFormLinkFile& f) { ClickOn(f.BBClose); }},
+      {"Enter on BBClose",
+       [](TFormLinkFile& f) {
+         f.BBClose->SetFocus();
+         PressKey(&f, VK_RETURN);
+       }},
+      {"Alt+F4", [](TFormLinkFile& f) { PressKey(&f, VK_F4, {ssAlt}); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Name);
+    SetSlot('A', "Alpha", "C:\\a.csv");
+    Make();
+    WhenModalForm([&](TForm& form) {
+      auto& shown = static_cast<TFormLinkFile&>(form);
+      PressKey(&shown, VK_ESCAPE);
+      Application->ProcessMessages();
+      EXPECT_TRUE(shown.Visible());
+      shown.Find<TMemo>("MemoA")->SetText(way.Name);
+      way.Close(shown);
+    });
+    Window->ShowModal();
+    EXPECT_FALSE(Window->Visible());
+    EXPECT_EQ(Stored('A', "Title"), way.Name + "\0"s);
+    EXPECT_EQ(Stored('A', "FileName"), "C:\\a.csv\0"s);
+    Window.reset();
+  }
+  EXPECT_EQ(Errors, std::vector<std::string>{});
+}
+
 TEST_F(Settings, AFailedLoadLeavesTheValuesNotLoadedAsTheyAreStored)
 {
   const struct {
