@@ -338,7 +338,7 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   if (const auto command = RegisteredCommand(extension, verb)) {
     words = SplitWords(*command);
   } else if (SameText(verb, "open") && (SameText(extension, ".xls") || SameText(extension, ".xlsx") ||
-                                        SameText(extension, ".csv"))) {
+                                        SameText(extension, ".ods") || SameText(extension, ".csv"))) {
     const auto viewer = SpreadsheetProgram();
     if (!viewer)
       return SE_ERR_FNF;

@@ -24,7 +24,7 @@ inline constexpr HINSTANCE SE_ERR_NOASSOC = 31;     // no program for this type 
 // its default value, whose key holds shell\<operation>\command, a command
 // template (program and arguments; double quotes group; %1 or %L stands for
 // the file, %* for `params`, %% for a percent sign; without %1 the file comes
-// last). Then the built-in associations: .xls, .xlsx and .csv open in the
+// last). Then the built-in associations: .xls, .xlsx, .ods and .csv open in the
 // bundled spreadsheet viewer. The program runs detached in a session of its
 // own, with its standard streams on /dev/null, from an argument vector (never
 // through a command shell).

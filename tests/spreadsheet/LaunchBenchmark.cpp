@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +31,7 @@
 #include "platform/winapi/X11EmbedContainer.h"
 #include "spreadsheet/WindowReport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
+#include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
 #include "tests/support/TempDir.h"
 #include "workbook_console/Zembrio.h"
@@ -38,11 +42,13 @@ extern char** environ;
 // of the workbook console until the viewer's window shows docked and tiled in
 // the host area, against the viewer's own start until its window is mapped.
 // Each iteration takes both, one after the other, so that a load that comes
-// and goes weighs on both alike; the figures are medians.
+// and goes weighs on both alike; the figures are medians. Then large
+// workbooks until their painted window, for a release build, by hand.
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+TempDir* Files;
 // The console's workbook, and a copy for the viewer's own start: a viewer of
 // a workbook that another viewer shows would hand it over.
 std::string Book;
@@ -71,35 +77,127 @@ bool Eventually(const std::function<bool()>& done)
   return true;
 }
 
+long PeakKiB(pid_t pid)
+{
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stol(line.substr(6));
+  return 0;
+}
+
+// Starts the viewer on a file and waits for its painted window; gives the
+// viewer's peak memory and, through waiting for it, its reader's.
+struct Opened {
+  double Seconds = 0;
+  long ViewerKiB = 0;
+};
+
+std::optional<Opened> OpenInViewer(const std::string& file)
+{
+  int report[2];
+  if (pipe(report) != 0)
+    return std::nullopt;
+  setenv(WindowReport::FdVariable, std::to_string(report[1]).c_str(), 1);
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
+  char* argv[] = {const_cast<char*>(SPREADSHEET_PROGRAM), const_cast<char*>(file.c_str()), nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, SPREADSHEET_PROGRAM, nullptr, nullptr, argv, environ);
+  unsetenv(WindowReport::FdVariable);
+  close(report[1]);
+  char c = 0;
+  const bool reported = !failed && read(report[0], &c, 1) == 1;
+  Opened opened;
+  opened.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  close(report[0]);
+  if (failed)
+    return std::nullopt;
+  opened.ViewerKiB = PeakKiB(pid);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return reported ? std::optional(opened) : std::nullopt;
+}
+
+// The reader's peak memory for a file, run on its own.
+long ReaderPeakKiB(const std::string& file)
+{
+  char* argv[] = {const_cast<char*>(SPREADSHEET_READER), const_cast<char*>(file.c_str()),
+                  const_cast<char*>("8589934592"), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  long kib = 0;
+  if (posix_spawn(&pid, SPREADSHEET_READER, &quiet, nullptr, argv, environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    kib = usage.ru_maxrss;
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  return kib;
+}
+
+// A large workbook until its painted window: time, and memory against the
+// file's size (the viewer's over the empty viewer's own, and the reader's,
+// which is gone once the window shows).
+void OpenLargeWorkbook(benchmark::State& state, const std::string& file)
+{
+  const std::string empty = (Files->Path() / "empty.csv").string();
+  std::ofstream(empty) << "\n";
+  const auto base = OpenInViewer(empty);
+  const double fileKiB = double(std::filesystem::file_size(file)) / 1024;
+  for (auto _ : state) {
+    const auto opened = OpenInViewer(file);
+    if (!opened || !base) {
+      state.SkipWithError("the viewer did not report its window");
+      break;
+    }
+    state.SetIterationTime(opened->Seconds);
+    state.counters["file_MB"] = fileKiB / 1024;
+    state.counters["viewer_over_empty_MB"] = double(opened->ViewerKiB - base->ViewerKiB) / 1024;
+    state.counters["reader_MB"] = double(ReaderPeakKiB(file)) / 1024;
+    state.counters["viewer_over_empty_per_file"] = double(opened->ViewerKiB - base->ViewerKiB) / fileKiB;
+  }
+}
+
+// A million cells: 100 000 rows of 10 numbers.
+void OpenMillionCellCsv(benchmark::State& state)
+{
+  const std::string file = (Files->Path() / "million.csv").string();
+  {
+    std::ofstream out(file);
+    for (int r = 0; r < 100000; ++r)
+      for (int c = 0; c < 10; ++c)
+        out << (r * 10 + c) % 1000 << (c == 9 ? '\n' : ',');
+  }
+  OpenLargeWorkbook(state, file);
+}
+
+// A hundred thousand cells, 10 000 rows of 10, in an .xls that a
+// spreadsheet program wrote.
+void OpenHundredThousandCellXls(benchmark::State& state)
+{
+  const std::string csv = (Files->Path() / "cells.csv").string();
+  const std::string file = (Files->Path() / "cells.xls").string();
+  {
+    std::ofstream out(csv);
+    for (int r = 0; r < 10000; ++r)
+      for (int c = 0; c < 10; ++c)
+        out << (c % 2 ? "" : "t") << (c % 2 ? r * 10 + c : r) << (c == 9 ? '\n' : ',');
+  }
+  ConvertWithSpreadsheetProgram(csv, file);
+  OpenLargeWorkbook(state, file);
+}
+
 // The viewer's own start until it reports its mapped window: started
 // directly, shown as a program started by hand shows its window.
 std::optional<double> OwnStart()
 {
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0)
-    return std::nullopt;
-  const std::string fd = std::to_string(report[1]);
-  char* argv[] = {const_cast<char*>(SPREADSHEET_PROGRAM), OwnBook.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, report[1], report[1]);
-  const auto start = Clock::now();
-  setenv(WindowReport::FdVariable, fd.c_str(), 1);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, SPREADSHEET_PROGRAM, &actions, nullptr, argv, environ);
-  unsetenv(WindowReport::FdVariable);
-  posix_spawn_file_actions_destroy(&actions);
-  close(report[1]);
-  char c = 0;
-  const bool reported = !failed && read(report[0], &c, 1) == 1;
-  const double took = MillisecondsSince(start);
-  close(report[0]);
-  if (!failed) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  return reported ? std::optional(took) : std::nullopt;
+  const std::optional<Opened> opened = OpenInViewer(OwnBook);
+  return opened ? std::optional(opened->Seconds * 1000) : std::nullopt;
 }
 
 // The real console of the workbook console, with slot A linked to the workbook.
@@ -209,6 +307,8 @@ void SlotClickToDockedAndTiled(benchmark::State& state)
   state.counters["docked_per_own_start"] = Median(own) > 0 ? Median(docked) / Median(own) : 0;
 }
 
+BENCHMARK(OpenMillionCellCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(OpenHundredThousandCellXls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(SlotClickToDockedAndTiled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
@@ -218,6 +318,7 @@ BENCHMARK(SlotClickToDockedAndTiled)->Unit(benchmark::kMillisecond)->UseManualTi
 int main(int argc, char** argv)
 {
   auto home = std::make_unique<TempDir>();
+  Files = home.get();
   setenv("XDG_DATA_HOME", (home->Path() / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home->Path() / "config").c_str(), 1);
   // The viewers' sockets, which the killed ones leave behind, go with it too.
