@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "platform/vcl/BoxText.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HandlerScope.h"
 #include "platform/vcl/QtApplication.h"
@@ -123,7 +124,7 @@ void TApplication::HandleException(TObject* Sender)
 
 void TApplication::ShowException(const Exception& E)
 {
-  QMessageBox box(QMessageBox::Critical, vcl::ToQString(FTitle), vcl::ToQString(E.Message()), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, vcl::ToQString(FTitle), vcl::BoxText(E.Message()), QMessageBox::Ok);
   box.exec();
 }
 

@@ -4,11 +4,12 @@
 #include <QPushButton>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/BoxText.h"
 #include "platform/vcl/QtBridge.h"
 
 void ShowMessage(const std::string& text)
 {
-  QMessageBox box(QMessageBox::NoIcon, vcl::ToQString(Application->Title()), vcl::ToQString(text));
+  QMessageBox box(QMessageBox::NoIcon, vcl::ToQString(Application->Title()), vcl::BoxText(text));
   box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.exec();
 }
@@ -26,7 +27,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
                                 {nullptr, QMessageBox::NoIcon}};
   const TKind& kind = kinds[type];
   QString title = kind.Title ? QString::fromLatin1(kind.Title) : vcl::ToQString(Application->Title());
-  QMessageBox box(kind.Icon, title, vcl::ToQString(text));
+  QMessageBox box(kind.Icon, title, vcl::BoxText(text));
   struct TButtonKind {
     TMsgDlgBtn Button;
     const char* Caption;
