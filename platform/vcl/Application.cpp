@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "platform/rtl/Drives.h"
 #include "platform/vcl/BoxText.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HandlerScope.h"
@@ -59,6 +60,14 @@ void TApplication::Initialize()
   // point go before an exit handler registered now runs, so Run shuts down
   // by itself.
   std::atexit([] { Application->Shutdown(); });
+  // The drive setting is read now, so that a settings file refused in its
+  // place is shown at the start, before any path is used; the built-in map
+  // then stands.
+  try {
+    ReloadDriveMap();
+  } catch (const Exception&) {
+    HandleException(this);
+  }
 }
 
 void TApplication::Shutdown()
