@@ -11,6 +11,16 @@
 // Gives Control a font of its own: Name, Pixels high, Color, bold or regular.
 void SetFont(TControl* Control, const std::string& Name, int Pixels, TColor Color, bool Bold);
 
+// Makes the component Name of class T, owned by Owner: for the components
+// that are not controls (timers, data sets, connections).
+template <class T>
+T* Make(TComponent* Owner, const std::string& Name)
+{
+  auto* component = new T(Owner);
+  component->SetName(Name);
+  return component;
+}
+
 // Makes the control Name of class T, owned by Owner, on Parent at its design
 // bounds. The alignment and the bounds come before the parent, so that the
 // parent's align pass starts from the design bounds (a tool bar is aligned to
@@ -19,8 +29,7 @@ template <class T>
 T* Place(TComponent* Owner, TWinControl* Parent, const std::string& Name, int Left, int Top, int Width, int Height,
          TAlign Align = alNone)
 {
-  auto* control = new T(Owner);
-  control->SetName(Name);
+  auto* control = Make<T>(Owner, Name);
   control->SetAlign(Align);
   control->SetBounds(Left, Top, Width, Height);
   control->SetParent(Parent);

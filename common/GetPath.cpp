@@ -1,5 +1,6 @@
 #include "common/GetPath.h"
 
+#include "common/FormLayout.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/InputMethod.h"
@@ -7,35 +8,32 @@
 namespace {
 constexpr const char* kInputMethod = "中文 (繁體) - 新注音";
 
-void SetFont(TControl* control, const char* name, int height)
+TLabel* PlaceLabel(TForm* form, const char* name, int left, int top, const char* caption)
 {
-  control->Font()->SetName(name);
-  control->Font()->SetHeight(-height);
-}
-
-TLabel* NewLabel(TForm* form, const char* name, int left, int top, const char* caption)
-{
-  auto* label = new TLabel(form);
-  label->SetName(name);
-  label->SetParent(form);
-  SetFont(label, "Times New Roman", 13);
+  auto* label = Place<TLabel>(form, form, name, left, top, 0, 0);
+  SetFont(label, "Times New Roman", 13, clWindowText, false);
   label->SetCaption(caption);
-  label->SetLeft(left);
-  label->SetTop(top);
   return label;
 }
 
 // The lists and the edit ask for the input method as they take the focus.
 template <class T>
-T* NewControl(TForm* form, const char* name, int left, int top, int width, int height, const char* font, int fontHeight)
+T* PlaceInput(TForm* form, const char* name, int left, int top, int width, int height, const char* font, int pixels)
 {
-  auto* control = new T(form);
-  control->SetName(name);
-  control->SetParent(form);
-  control->SetBounds(left, top, width, height);
-  SetFont(control, font, fontHeight);
+  auto* control = Place<T>(form, form, name, left, top, width, height);
+  SetFont(control, font, pixels, clWindowText, false);
   control->OnEnter = [](TObject*) { RequestInputMethod(kInputMethod); };
   return control;
+}
+
+TBitBtn* PlaceButton(TForm* form, const char* name, int left, TBitBtnKind kind, TModalResult result, const char* caption)
+{
+  auto* button = Place<TBitBtn>(form, form, name, left, 312, 75, 25);
+  button->SetKind(kind);
+  button->SetModalResult(result);
+  button->SetCaption(caption);
+  SetFont(button, "細明體", 16, clWindowText, false);
+  return button;
 }
 }
 
@@ -46,36 +44,22 @@ TFormGetPath::TFormGetPath(TComponent* AOwner) : TForm(AOwner)
   SetClientHeight(347);
   SetPosition(poScreenCenter);
 
-  Label1 = NewLabel(this, "Label1", 29, 6, "Directory Name:");
-  DirectoryName = NewControl<TEdit>(this, "DirectoryName", 29, 22, 396, 23, "Times New Roman", 13);
-  Label2 = NewLabel(this, "Label2", 29, 54, "Directories:");
-  DirectoryListBox1 = NewControl<TDirectoryListBox>(this, "DirectoryListBox1", 29, 70, 210, 228, "Times New Roman", 13);
+  Label1 = PlaceLabel(this, "Label1", 29, 6, "Directory Name:");
+  DirectoryName = PlaceInput<TEdit>(this, "DirectoryName", 29, 22, 396, 23, "Times New Roman", 13);
+  Label2 = PlaceLabel(this, "Label2", 29, 54, "Directories:");
+  DirectoryListBox1 = PlaceInput<TDirectoryListBox>(this, "DirectoryListBox1", 29, 70, 210, 228, "Times New Roman", 13);
   DirectoryListBox1->SetItemHeight(16);
-  Label3 = NewLabel(this, "Label3", 245, 54, "Files:(*.*)");
-  FileListBox1 = NewControl<TFileListBox>(this, "FileListBox1", 245, 70, 180, 177, "Times New Roman", 13);
+  Label3 = PlaceLabel(this, "Label3", 245, 54, "Files:(*.*)");
+  FileListBox1 = PlaceInput<TFileListBox>(this, "FileListBox1", 245, 70, 180, 177, "Times New Roman", 13);
   FileListBox1->SetItemHeight(15);
-  Label4 = NewLabel(this, "Label4", 245, 259, "Drives:");
-  DriveComboBox1 = NewControl<TDriveComboBox>(this, "DriveComboBox1", 245, 276, 180, 22, "MS Sans Serif", 15);
+  Label4 = PlaceLabel(this, "Label4", 245, 259, "Drives:");
+  DriveComboBox1 = PlaceInput<TDriveComboBox>(this, "DriveComboBox1", 245, 276, 180, 22, "MS Sans Serif", 15);
 
   // OK's glyph without OK's default: Enter belongs to DirectoryName. Its
   // modal result is the message boxes' No, which ends the modal showing.
-  BBOK = new TBitBtn(this);
-  BBOK->SetName("BBOK");
-  BBOK->SetParent(this);
-  BBOK->SetKind(bkOK);
+  BBOK = PlaceButton(this, "BBOK", 131, bkOK, mrNo, "確認");
   BBOK->SetDefault(false);
-  BBOK->SetModalResult(mrNo);
-  BBOK->SetCaption("確認");
-  BBOK->SetBounds(131, 312, 75, 25);
-  SetFont(BBOK, "細明體", 16);
-  BBCancel = new TBitBtn(this);
-  BBCancel->SetName("BBCancel");
-  BBCancel->SetParent(this);
-  BBCancel->SetKind(bkCancel);
-  BBCancel->SetModalResult(mrNone);
-  BBCancel->SetCaption("取消");
-  BBCancel->SetBounds(247, 312, 75, 25);
-  SetFont(BBCancel, "細明體", 16);
+  BBCancel = PlaceButton(this, "BBCancel", 247, bkCancel, mrNone, "取消");
 
   DirectoryListBox1->SetFileList(FileListBox1);
   DriveComboBox1->SetDirList(DirectoryListBox1);

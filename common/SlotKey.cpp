@@ -3,14 +3,7 @@
 #include <cassert>
 
 #include "platform/rtl/Exception.h"
-
-namespace {
-// Closes the registry object's open key on every way out.
-struct TCloseKeyGuard {
-  TRegistry& Reg;
-  ~TCloseKeyGuard() { Reg.CloseKey(); }
-};
-}
+#include "platform/rtl/ScopeGuard.h"
 
 char SlotLetter(int Slot)
 {
@@ -47,7 +40,7 @@ void MakeSureOfSlotKey(TRegistry& Reg, const std::string& RootName, int Slot)
 std::string ReadSlotValue(TRegistry& Reg, const std::string& RootName, int Slot, const std::string& Name)
 {
   Reg.CloseKey();
-  TCloseKeyGuard guard{Reg};
+  TScopeGuard closeKey([&Reg] { Reg.CloseKey(); });
   Reg.OpenKeyReadOnly(SlotKeyPath(RootName, Slot));
   return Reg.ReadString(Name);
 }
@@ -56,10 +49,10 @@ void WriteSlot(TRegistry& Reg, const std::string& RootName, int Slot, const std:
                const std::string& FileName)
 {
   Reg.CloseKey();
-  TCloseKeyGuard guard{Reg};
+  TScopeGuard closeKey([&Reg] { Reg.CloseKey(); });
   Reg.OpenKey(SlotKeyPath(RootName, Slot), false);
-  Reg.WriteString("Title", Title);
-  Reg.WriteString("FileName", FileName);
+  Reg.WriteString(TitleValue, Title);
+  Reg.WriteString(FileNameValue, FileName);
 }
 
 void SaveRootKey(const std::string& RootName, const std::string& FileName)

@@ -10,6 +10,9 @@
 inline constexpr const char* JobConsoleRootKey = "Brelno";
 inline constexpr const char* WorkbookConsoleRootKey = "Palvinar";
 inline constexpr int SlotCount = 26;
+// The two values of a slot key: the slot's title and its linked file's name.
+inline constexpr const char* TitleValue = "Title";
+inline constexpr const char* FileNameValue = "FileName";
 
 // 'A' for slot 1 to 'Z' for slot 26.
 char SlotLetter(int Slot);

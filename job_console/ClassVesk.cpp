@@ -33,15 +33,13 @@ const std::array<const TMetaClass*, VeskSlotCount>& VeskRegistrationClasses()
 void ClassVeskInitialization()
 {
   for (const TMetaClass* registration : VeskRegistrationClasses())
-    if (registration)
-      RegisterClass(*registration);
+    RegisterClass(*registration);
 }
 
 void ClassVeskFinalization()
 {
   for (const TMetaClass* registration : VeskRegistrationClasses())
-    if (registration)
-      UnRegisterClass(*registration);
+    UnRegisterClass(*registration);
 }
 
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "common/FormLayout.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Memo.h"
 
@@ -47,28 +48,19 @@ TFormLinkDetail::TFormLinkDetail(TComponent* AOwner) : TForm(AOwner)
   SetBounds(Left(), Top(), 640, 480);
   SetPosition(poScreenCenter);
   SetColor(clBtnFace);
-  Font()->SetName("MS Sans Serif");
-  Font()->SetHeight(-11);
+  SetFont(this, "MS Sans Serif", 11, clWindowText, false);
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
 
   for (int n = 1; n <= DetailCount; ++n) {
     const TRowTops& tops = RowTops[static_cast<std::size_t>(n - 1)];
 
-    auto* label = new TLabel(this);
-    label->SetName("Label" + std::to_string(n));
-    label->SetParent(this);
+    auto* label = Place<TLabel>(this, this, "Label" + std::to_string(n), 38, tops.Label, 18, 21);
     label->SetAutoSize(false);
-    label->SetBounds(38, tops.Label, 18, 21);
-    label->Font()->SetName("Times New Roman");
-    label->Font()->SetHeight(-19);
-    label->Font()->SetColor(clWindowText);
+    SetFont(label, "Times New Roman", 19, clWindowText, false);
     label->SetCaption(ValueName(n));
 
-    auto* memo = new TMemo(this);
-    memo->SetName(MemoName(n));
-    memo->SetParent(this);
-    memo->SetBounds(94, tops.Memo, 500, CollapsedHeight);
+    auto* memo = Place<TMemo>(this, this, MemoName(n), 94, tops.Memo, 500, CollapsedHeight);
     memo->SetTabOrder(n - 1);
     memo->SetColor(clWindow);
     memo->OnEnter = [this](TObject* Sender) { Memo1Enter(Sender); };

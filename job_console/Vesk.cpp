@@ -1,10 +1,8 @@
 #include "job_console/Vesk.h"
 
 #include "common/FormLayout.h"
-#include "job_console/ProgressToolBar.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ListBox.h"
-#include "platform/vcl/Memo.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Timer.h"
 #include "platform/winapi/WindowFunctions.h"
@@ -20,21 +18,9 @@ TFormVesk::TFormVesk(TComponent* AOwner) : TForm(AOwner)
   SetColor(clBtnFace);
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
 
-  PlaceProgressToolBar(this, ToolBar0, ProgressBar0);
-  ToolBar0->OnResize = [this](TObject* Sender) { ToolBar0Resize(Sender); };
+  TJobWindowTop::operator=(PlaceJobWindowTop(this, 56, [this](TObject* Sender) { ToolBar0Resize(Sender); }));
 
-  Memo0 = new TMemo(this);
-  Memo0->SetName("Memo0");
-  Memo0->SetParent(this);
-  Memo0->SetBounds(0, 56, 632, 89);
-  Memo0->SetAlign(alTop);
-  Memo0->SetTabOrder(1);
-
-  Panel0 = new TPanel(this);
-  Panel0->SetName("Panel0");
-  Panel0->SetParent(this);
-  Panel0->SetBounds(0, 145, 632, 308);
-  Panel0->SetAlign(alClient);
+  Panel0 = Place<TPanel>(this, this, "Panel0", 0, 145, 632, 308, alClient);
   Panel0->SetCaption("");
   Panel0->SetAlignment(taCenter);
   Panel0->SetBevelOuter(bvRaised);
@@ -43,47 +29,37 @@ TFormVesk::TFormVesk(TComponent* AOwner) : TForm(AOwner)
   Panel0->SetTabOrder(2);
   Panel0->OnClick = [this](TObject* Sender) { Panel0Click(Sender); };
 
-  Timer0 = new TTimer(this);
-  Timer0->SetName("Timer0");
+  Timer0 = Make<TTimer>(this, "Timer0");
   Timer0->SetEnabled(false);
   Timer0->SetInterval(2000);
   Timer0->OnTimer = [this](TObject* Sender) { Timer0Timer(Sender); };
 
-  STStart = new TStaticText(this);
-  STStart->SetName("STStart");
-  STStart->SetParent(Panel0);
-  STStart->SetBounds(1, 1, 630, 23);
-  STStart->SetAlign(alTop);
-  STStart->SetAlignment(taCenter);
-  STStart->SetCaption("Start Time");
-  STStart->Font()->Assign(*Panel0->Font());
-  STStart->SetTabOrder(0);
-
-  STEnd = new TStaticText(this);
-  STEnd->SetName("STEnd");
-  STEnd->SetParent(Panel0);
-  STEnd->SetBounds(1, 284, 630, 23);
-  STEnd->SetAlign(alBottom);
-  STEnd->SetAlignment(taCenter);
-  STEnd->SetCaption("End Time");
-  STEnd->Font()->Assign(*Panel0->Font());
-  STEnd->SetTabOrder(1);
+  // The start and end time lines along the panel's top and bottom.
+  const struct {
+    TStaticText*& Line;
+    const char* Name;
+    int Top;
+    TAlign Align;
+    const char* Caption;
+  } lines[] = {{STStart, "STStart", 1, alTop, "Start Time"}, {STEnd, "STEnd", 284, alBottom, "End Time"}};
+  for (int i = 0; i < 2; ++i) {
+    auto& l = lines[i];
+    l.Line = Place<TStaticText>(this, Panel0, l.Name, 1, l.Top, 630, 23, l.Align);
+    l.Line->SetAlignment(taCenter);
+    l.Line->SetCaption(l.Caption);
+    l.Line->Font()->Assign(*Panel0->Font());
+    l.Line->SetTabOrder(i);
+  }
 
   // Designed between the toolbar and the memo; hidden, it takes no room, so
   // at run time the memo lies directly under the toolbar.
-  ListBox0 = new TListBox(this);
-  ListBox0->SetName("ListBox0");
+  ListBox0 = Place<TListBox>(this, this, "ListBox0", 0, 29, 632, 27, alTop);
   ListBox0->SetVisible(false);
-  ListBox0->SetParent(this);
-  ListBox0->SetBounds(0, 29, 632, 27);
-  ListBox0->SetAlign(alTop);
   ListBox0->SetItemHeight(13);
   ListBox0->SetTabOrder(3);
 }
 
 void TFormVesk::FormShow(TObject*) {}
-
-void TFormVesk::ToolBar0Resize(TObject*) { ProgressBar0->SetWidth(ToolBar0->Width()); }
 
 void TFormVesk::Timer0Timer(TObject*)
 {

@@ -4,12 +4,13 @@
 
 #include "common/FormLayout.h"
 #include "job_console/ConnectionDefaults.h"
-#include "job_console/ProgressToolBar.h"
+#include "job_console/JobWindowTop.h"
 #include "platform/ado/ADOCommand.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/ado/DataSource.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
@@ -50,76 +51,43 @@ TFormVeskQ::TFormVeskQ(TComponent* AOwner) : TForm(AOwner)
   SetFont(this, "MS Sans Serif", 11, clWindowText, false);
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
 
-  DSSource = new TDataSource(this);
-  DSSource->SetName("DSSource");
-  ADODataSetSource = new TADODataSet(this);
-  ADODataSetSource->SetName("ADODataSetSource");
-  ADOCommandSource = new TADOCommand(this);
-  ADOCommandSource->SetName("ADOCommandSource");
+  DSSource = Make<TDataSource>(this, "DSSource");
+  ADODataSetSource = Make<TADODataSet>(this, "ADODataSetSource");
+  ADOCommandSource = Make<TADOCommand>(this, "ADOCommandSource");
 
-  PlaceProgressToolBar(this, ToolBar0, ProgressBar0);
-  ToolBar0->OnResize = [this](TObject* Sender) { ToolBar0Resize(Sender); };
+  TJobWindowTop::operator=(PlaceJobWindowTop(this, 29, [this](TObject* Sender) { ToolBar0Resize(Sender); }));
 
-  Memo0 = new TMemo(this);
-  Memo0->SetName("Memo0");
-  Memo0->SetParent(this);
-  Memo0->SetBounds(0, 29, 632, 89);
-  Memo0->SetAlign(alTop);
-  Memo0->SetTabOrder(1);
-
-  DBSource = new TDBGrid(this);
-  DBSource->SetName("DBSource");
-  DBSource->SetParent(this);
-  DBSource->SetBounds(0, 118, 233, 335);
-  DBSource->SetAlign(alLeft);
-  DBSource->SetReadOnly(true);
-  DBSource->TitleFont()->Assign(*Font());
-  DBSource->SetTabOrder(2);
-
-  Panel0 = new TPanel(this);
-  Panel0->SetName("Panel0");
-  Panel0->SetParent(this);
-  Panel0->SetBounds(233, 118, 128, 335);
-  Panel0->SetAlign(alLeft);
+  // The source grid, the panel with the Run button and the target grid side
+  // by side under the memo.
+  DBSource = Place<TDBGrid>(this, this, "DBSource", 0, 118, 233, 335, alLeft);
+  Panel0 = Place<TPanel>(this, this, "Panel0", 233, 118, 128, 335, alLeft);
   Panel0->SetCaption("");
+  DBTarget = Place<TDBGrid>(this, this, "DBTarget", 361, 118, 271, 335, alClient);
+  for (TDBGrid* grid : {DBSource, DBTarget}) {
+    grid->SetReadOnly(true);
+    grid->TitleFont()->Assign(*Font());
+  }
+  DBSource->SetTabOrder(2);
   Panel0->SetTabOrder(3);
-
-  DBTarget = new TDBGrid(this);
-  DBTarget->SetName("DBTarget");
-  DBTarget->SetParent(this);
-  DBTarget->SetBounds(361, 118, 271, 335);
-  DBTarget->SetAlign(alClient);
-  DBTarget->SetReadOnly(true);
-  DBTarget->TitleFont()->Assign(*Font());
   DBTarget->SetTabOrder(4);
 
-  DSTarget = new TDataSource(this);
-  DSTarget->SetName("DSTarget");
-  ADODataSetTarget = new TADODataSet(this);
-  ADODataSetTarget->SetName("ADODataSetTarget");
-  ADOCommandTarget = new TADOCommand(this);
-  ADOCommandTarget->SetName("ADOCommandTarget");
+  DSTarget = Make<TDataSource>(this, "DSTarget");
+  ADODataSetTarget = Make<TADODataSet>(this, "ADODataSetTarget");
+  ADOCommandTarget = Make<TADOCommand>(this, "ADOCommandTarget");
 
-  SBRun = new TSpeedButton(this);
-  SBRun->SetName("SBRun");
-  SBRun->SetParent(Panel0);
-  SBRun->SetBounds(24, 156, 80, 22);
+  SBRun = Place<TSpeedButton>(this, Panel0, "SBRun", 24, 156, 80, 22);
   SBRun->SetCaption("Run");
   SBRun->OnClick = [this](TObject* Sender) { SBRunClick(Sender); };
 
-  Timer0 = new TTimer(this);
-  Timer0->SetName("Timer0");
+  Timer0 = Make<TTimer>(this, "Timer0");
   Timer0->SetEnabled(false);
   Timer0->SetInterval(10);
   Timer0->OnTimer = [this](TObject* Sender) { Timer0Timer(Sender); };
 
-  ADOConnectionSource = new TADOConnection(this);
-  ADOConnectionSource->SetName("ADOConnectionSource");
-  ADOConnectionTarget = new TADOConnection(this);
-  ADOConnectionTarget->SetName("ADOConnectionTarget");
+  ADOConnectionSource = Make<TADOConnection>(this, "ADOConnectionSource");
+  ADOConnectionTarget = Make<TADOConnection>(this, "ADOConnectionTarget");
 
-  Timer1 = new TTimer(this);
-  Timer1->SetName("Timer1");
+  Timer1 = Make<TTimer>(this, "Timer1");
   Timer1->SetEnabled(false);
   Timer1->SetInterval(100);
   Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
@@ -155,8 +123,6 @@ void TFormVeskQ::FormShow(TObject*)
   ADOConnectionTarget->SetConnected(!ADOConnectionTarget->ConnectionString().empty());
 }
 
-void TFormVeskQ::ToolBar0Resize(TObject*) { ProgressBar0->SetWidth(ToolBar0->Width()); }
-
 void TFormVeskQ::Timer0Timer(TObject*)
 {
   Timer0->SetEnabled(false);
@@ -183,14 +149,10 @@ void TFormVeskQ::SBRunClick(TObject*)
     return;
   }
   FJobRunning = true;
-  struct TJobEnd {
-    TFormVeskQ* Form;
-    ~TJobEnd()
-    {
-      Form->FJobRunning = false;
-      Form->FRestartJob = false;
-    }
-  } jobEnd{this};
+  TScopeGuard jobEnd([this] {
+    FJobRunning = false;
+    FRestartJob = false;
+  });
   for (int step = 0; step < JobSteps; ++step) {
     Application->ProcessMessages();
     // Closed meanwhile, or the program ends: the window only waits for this

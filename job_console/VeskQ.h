@@ -1,5 +1,6 @@
 #pragma once
 
+#include "job_console/JobWindowTop.h"
 #include "platform/vcl/Form.h"
 
 class TADOCommand;
@@ -7,12 +8,9 @@ class TADOConnection;
 class TADODataSet;
 class TDataSource;
 class TDBGrid;
-class TMemo;
 class TPanel;
-class TProgressBar;
 class TSpeedButton;
 class TTimer;
-class TToolBar;
 
 namespace quorvex {
 
@@ -24,7 +22,7 @@ namespace quorvex {
 // and opens each connection whose string is not empty. The console's Run
 // enables Timer0, which starts the clock Timer1; the clock's first tick, or
 // SBRun, runs the job.
-class TFormVeskQ : public TForm {
+class TFormVeskQ : public TForm, public TJobWindowTop {
   RTL_CLASS(TFormVeskQ)
 
 public:
@@ -37,9 +35,6 @@ public:
   TDataSource* DSSource;
   TADODataSet* ADODataSetSource;
   TADOCommand* ADOCommandSource;
-  TToolBar* ToolBar0;
-  TProgressBar* ProgressBar0;
-  TMemo* Memo0;
   TDBGrid* DBSource;
   TPanel* Panel0;
   TDBGrid* DBTarget;
@@ -53,15 +48,11 @@ public:
   TTimer* Timer1;
 
   void FormShow(TObject* Sender);
-  void ToolBar0Resize(TObject* Sender);
   void Timer0Timer(TObject* Sender);
   void SBRunClick(TObject* Sender);
   void Timer1Timer(TObject* Sender);
 
   bool Started() const { return FStarted; }
-
-  static constexpr int JobSteps = 1000;
-  static constexpr unsigned StepPause = 10;
 
 private:
   bool FStarted = false;

@@ -20,28 +20,31 @@ TFormZembrio* FormZembrio = nullptr;
 
 RTL_CLASS_IMPL(TFormZembrio, TForm)
 
+namespace {
+constexpr TConsoleLayout ConsoleLayout{.Left = 0, .Top = 0, .ButtonBarWidth = 115, .CloseLeft = 80, .CloseWidth = 34, .CloseMargin = 6,
+                                       .Indicator = {.Width = 33, .FontPixels = 13, .Spacing = 0}, .IndicatorsFromZ = false};
+}
+
 TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
 {
-  SetName("FormZembrio");
-  SetCaption("FormZembrio");
-  SetBounds(0, 0, 1024, 690);
-  SetPosition(poScreenCenter);
-  SetColor(clBtnFace);
-  SetFont(this, "MS Sans Serif", 11, clWindowText, false);
-  SetKeyPreview(true);
+  TConsoleControls::operator=(PlaceConsole(this, ConsoleLayout,
+                                           {.PlaceButtons = [this](TToolBar* Bar) { PlaceTileAndRun(Bar); },
+                                            .OnHideShowClick = [this](TObject* Sender) { SB0Click(Sender); },
+                                            .OnSlotClick = [this](TObject* Sender) { BBAClick(Sender); }}));
 
-  ImageList0 = MakeSlotImages(this);
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  OnShow = [this](TObject* Sender) { FormShow(Sender); };
+  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+  OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+  OnResize = [this](TObject* Sender) { FormResize(Sender); };
+}
 
-  PlaceConsoleTop(this, PanelTop, ToolBar1, SB0);
-  SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
-
-  ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 900, 1, 115, 26, alRight);
-  ToolBar3->SetColor(clRed);
-  ToolBar3->SetImages(ImageList0);
-  SBTile = Place<TSpeedButton>(this, ToolBar3, "SBTile", 0, 2, 40, 22);
+void TFormZembrio::PlaceTileAndRun(TToolBar* Bar)
+{
+  SBTile = Place<TSpeedButton>(this, Bar, "SBTile", 0, 2, 40, 22);
   SBTile->SetCaption("Tile");
   SBTile->SetHint("Set Tile Window");
-  SBRun = Place<TSpeedButton>(this, ToolBar3, "SBRun", 40, 2, 40, 22);
+  SBRun = Place<TSpeedButton>(this, Bar, "SBRun", 40, 2, 40, 22);
   SBRun->SetCaption("Run");
   SBRun->SetHint("Setup Link Data");
   for (TSpeedButton* b : {SBTile, SBRun}) {
@@ -50,26 +53,6 @@ TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
   }
   SBTile->OnClick = [this](TObject* Sender) { SBTileClick(Sender); };
   SBRun->OnClick = [this](TObject* Sender) { SBRunClick(Sender); };
-  BBClose = Place<TBitBtn>(this, ToolBar3, "BBClose", 80, 2, 34, 22);
-  BBClose->SetKind(bkClose);
-  BBClose->SetMargin(6);
-
-  ToolBar2 = Place<TToolBar>(this, PanelTop, "ToolBar2", 41, 1, 859, 26, alClient);
-  ToolBar2->SetColor(clPurple);
-  ToolBar2->SetEnabled(false);
-  ToolBar2->SetShowHint(true);
-  ToolBar2->SetImages(ImageList0);
-  SetFont(ToolBar2, "Times New Roman", 16, clWindowText, false);
-  for (int n = 1; n <= SlotCount; ++n)
-    PlaceSlotIndicator(this, ToolBar2, n, {.Width = 33, .FontPixels = 13, .Spacing = 0});
-
-  PlaceSlotArea(this, PanelTop, GBGroup, GBSplitter, [this](TObject* Sender) { BBAClick(Sender); });
-
-  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
-  OnShow = [this](TObject* Sender) { FormShow(Sender); };
-  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-  OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
-  OnResize = [this](TObject* Sender) { FormResize(Sender); };
 }
 
 std::string TFormZembrio::WindowName(int Slot) const { return FWindowPrefix + SlotLetter(Slot); }
@@ -120,19 +103,13 @@ void TFormZembrio::FormResize(TObject*) { SBTileClick(nullptr); }
 
 void TFormZembrio::SB0Click(TObject*)
 {
-  if (SB0->Caption() == "Hide") {
-    SB0->SetCaption("Show");
-    GBGroup->Hide();
-  } else {
-    SB0->SetCaption("Hide");
-    GBGroup->Show();
-  }
+  ToggleSlotGroup(*this);
   SBTileClick(nullptr);
 }
 
 void TFormZembrio::BBAClick(TObject* Sender)
 {
-  const int slot = dynamic_cast<TComponent*>(Sender)->Tag();
+  const int slot = SenderTag(Sender);
   const std::string name = WindowName(slot);
   const TMetaClass* jobClass = GetClass(name);
   if (!jobClass) {

@@ -3,13 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/vcl/BitBtn.h"
-#include "platform/vcl/Form.h"
-#include "platform/vcl/GroupBox.h"
-#include "platform/vcl/ImageList.h"
-#include "platform/vcl/Panel.h"
-#include "platform/vcl/SpeedButton.h"
-#include "platform/vcl/ToolBar.h"
+#include "common/SlotConsole.h"
 
 namespace quorvex {
 
@@ -18,23 +12,14 @@ namespace quorvex {
 // Run and Close buttons, and the host area GBSplitter into which the job
 // windows are docked and tiled. It opens a slot by creating the job window
 // class registered under "TFormVesk" + letter, with itself as owner.
-class TFormZembrio : public TForm {
+class TFormZembrio : public TForm, public TConsoleControls {
   RTL_CLASS(TFormZembrio)
 
 public:
   explicit TFormZembrio(TComponent* AOwner);
 
-  TPanel* PanelTop;
-  TToolBar* ToolBar1;
-  TSpeedButton* SB0;
-  TToolBar* ToolBar2;
-  TToolBar* ToolBar3;
   TSpeedButton* SBTile;
   TSpeedButton* SBRun;
-  TBitBtn* BBClose;
-  TGroupBox* GBGroup;
-  TGroupBox* GBSplitter;
-  TImageList* ImageList0;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -51,6 +36,7 @@ public:
   HWND WindowHandle(int Slot) const { return FWindowHandles.at(static_cast<std::size_t>(Slot)); }
 
 private:
+  void PlaceTileAndRun(TToolBar* Bar);
   void ShowSettings();
   void SetSlotGlyph(int ImageIndex, TSpeedButton* Button);
   std::string WindowName(int Slot) const;

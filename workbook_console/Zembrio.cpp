@@ -22,6 +22,8 @@ namespace {
 constexpr const char* WorkbookTitlePrefix = "MicroSoft Excel - ";
 // The workbook window that slot Z's focus step docks, whatever slot Z links.
 constexpr const char* SamplesTitle = "MicroSoft Excel - SAMPLES.XLS";
+constexpr TConsoleLayout ConsoleLayout{.Left = 381, .Top = 105, .ButtonBarWidth = 63, .CloseLeft = 32, .CloseWidth = 32, .CloseMargin = 5,
+                                       .Indicator = {.Width = 35, .FontPixels = 16, .Spacing = 2}, .IndicatorsFromZ = true};
 
 // The workbook path: the directory, a "\" unless the directory is empty or
 // ends in "\" or ":", and the bare name. An existing file's path comes back
@@ -37,54 +39,30 @@ std::string LinkedFile(const std::string& RootKey, int Slot)
 {
   TRegistry reg;
   reg.SetRootKey(HKEY_CURRENT_USER);
-  return ReadSlotValue(reg, RootKey, Slot, "FileName");
+  return ReadSlotValue(reg, RootKey, Slot, FileNameValue);
 }
 }
 
 TFormZembrio::TFormZembrio(TComponent* AOwner) : TForm(AOwner)
 {
-  SetName("FormZembrio");
-  SetCaption("FormZembrio");
-  SetBounds(381, 105, 1024, 690);
-  SetPosition(poScreenCenter);
-  SetColor(clBtnFace);
-  SetFont(this, "MS Sans Serif", 11, clWindowText, false);
-  SetKeyPreview(true);
-
-  ImageList0 = MakeSlotImages(this);
-
-  PlaceConsoleTop(this, PanelTop, ToolBar1, SB0);
-  SB0->OnClick = [this](TObject* Sender) { SB0Click(Sender); };
-
-  ToolBar3 = Place<TToolBar>(this, PanelTop, "ToolBar3", 952, 1, 63, 26, alRight);
-  ToolBar3->SetColor(clRed);
-  ToolBar3->SetImages(ImageList0);
-  SBSet = Place<TSpeedButton>(this, ToolBar3, "SBSet", 0, 2, 32, 22);
-  SBSet->SetCaption("Set");
-  SetFont(SBSet, "Times New Roman", 16, clWindowText, true);
-  SBSet->OnClick = [this](TObject* Sender) { SBSetClick(Sender); };
-  BBClose = Place<TBitBtn>(this, ToolBar3, "BBClose", 32, 2, 32, 22);
-  BBClose->SetKind(bkClose);
-  BBClose->SetMargin(5);
-  BBClose->SetTabOrder(0);
-
-  ToolBar2 = Place<TToolBar>(this, PanelTop, "ToolBar2", 41, 1, 911, 26, alClient);
-  ToolBar2->SetColor(clPurple);
-  ToolBar2->SetEnabled(false);
-  ToolBar2->SetShowHint(true);
-  ToolBar2->SetImages(ImageList0);
-  SetFont(ToolBar2, "Times New Roman", 16, clWindowText, false);
-  // Made from Z down to A, as designed.
-  for (int n = SlotCount; n >= 1; --n)
-    PlaceSlotIndicator(this, ToolBar2, n, {.Width = 35, .FontPixels = 16, .Spacing = 2});
-
-  PlaceSlotArea(this, PanelTop, GBGroup, GBSplitter, [this](TObject* Sender) { BBAClick(Sender); });
+  TConsoleControls::operator=(PlaceConsole(this, ConsoleLayout,
+                                           {.PlaceButtons = [this](TToolBar* Bar) { PlaceSet(Bar); },
+                                            .OnHideShowClick = [this](TObject* Sender) { SB0Click(Sender); },
+                                            .OnSlotClick = [this](TObject* Sender) { BBAClick(Sender); }}));
   Find<TBitBtn>("BBZ")->OnEnter = [this](TObject* Sender) { BBZEnter(Sender); };
   ToolBar1->SetTabOrder(0);
   ToolBar3->SetTabOrder(2);
 
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+}
+
+void TFormZembrio::PlaceSet(TToolBar* Bar)
+{
+  SBSet = Place<TSpeedButton>(this, Bar, "SBSet", 0, 2, 32, 22);
+  SBSet->SetCaption("Set");
+  SetFont(SBSet, "Times New Roman", 16, clWindowText, true);
+  SBSet->OnClick = [this](TObject* Sender) { SBSetClick(Sender); };
 }
 
 void TFormZembrio::ShowSettings()
@@ -114,20 +92,14 @@ void TFormZembrio::FormKeyDown(TObject*, Word& Key, TShiftState Shift)
 void TFormZembrio::SB0Click(TObject*)
 {
   // The host area follows by its alignment; the docked windows keep their places.
-  if (SB0->Caption() == "Hide") {
-    SB0->SetCaption("Show");
-    GBGroup->Hide();
-  } else {
-    SB0->SetCaption("Hide");
-    GBGroup->Show();
-  }
+  ToggleSlotGroup(*this);
 }
 
 void TFormZembrio::SBSetClick(TObject*) { TileWindows(GBSplitter->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr); }
 
 void TFormZembrio::BBAClick(TObject* Sender)
 {
-  const int slot = dynamic_cast<TComponent*>(Sender)->Tag();
+  const int slot = SenderTag(Sender);
   const std::string linked = LinkedFile(FRootKey, slot);
 
   std::string dir;

@@ -2,13 +2,7 @@
 
 #include <string>
 
-#include "platform/vcl/BitBtn.h"
-#include "platform/vcl/Form.h"
-#include "platform/vcl/GroupBox.h"
-#include "platform/vcl/ImageList.h"
-#include "platform/vcl/Panel.h"
-#include "platform/vcl/SpeedButton.h"
-#include "platform/vcl/ToolBar.h"
+#include "common/SlotConsole.h"
 
 namespace ravulen {
 
@@ -21,21 +15,12 @@ namespace ravulen {
 //
 // The console keeps no record of what it opened: whether a slot's workbook
 // is open is asked anew at each click, by window title.
-class TFormZembrio : public TForm {
+class TFormZembrio : public TForm, public TConsoleControls {
   RTL_CLASS(TFormZembrio)
 
 public:
   explicit TFormZembrio(TComponent* AOwner);
 
-  TGroupBox* GBGroup;
-  TPanel* PanelTop;
-  TToolBar* ToolBar1;
-  TToolBar* ToolBar2;
-  TToolBar* ToolBar3;
-  TGroupBox* GBSplitter;
-  TImageList* ImageList0;
-  TBitBtn* BBClose;
-  TSpeedButton* SB0;
   TSpeedButton* SBSet;
 
   void FormCreate(TObject* Sender);
@@ -46,6 +31,7 @@ public:
   void BBZEnter(TObject* Sender);
 
 private:
+  void PlaceSet(TToolBar* Bar);
   void ShowSettings();
 
   std::string FRootKey;

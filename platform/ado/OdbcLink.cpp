@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ado/DriverMessage.h"
 #include "platform/rtl/Exception.h"
 
 namespace {
@@ -16,17 +17,7 @@ struct THandleFree {
 };
 using THandle = std::unique_ptr<void, THandleFree>;
 
-// A driver may echo what it was given: every message is masked before it leaves.
-std::string Masked(std::string text, const std::string& password)
-{
-  if (password.empty())
-    return text;
-  for (std::size_t at = text.find(password); at != std::string::npos; at = text.find(password, at + 3))
-    text.replace(at, password.size(), "***");
-  return text;
-}
-
-std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const TLogin& login)
 {
   std::string out;
   for (SQLSMALLINT record = 1;; ++record) {
@@ -45,21 +36,18 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
       break;
     if (!out.empty())
       out += '\n';
-    out += "SQLSTATE ";
-    out += reinterpret_cast<const char*>(state);
-    out += ": ";
     std::string message = reinterpret_cast<const char*>(text.data());
     // Drivers end some messages with a line break of their own.
     message.erase(message.find_last_not_of("\r\n \t") + 1);
-    out += message;
+    out += ShownDiagnostic(reinterpret_cast<const char*>(state), message, login);
   }
   return out;
 }
 
-[[noreturn]] void Fail(const std::string& what, SQLSMALLINT type, SQLHANDLE handle, const std::string& password)
+[[noreturn]] void Fail(const std::string& what, SQLSMALLINT type, SQLHANDLE handle, const TLogin& login)
 {
-  std::string text = Diagnostics(type, handle);
-  throw Exception(Masked(what + (text.empty() ? " (the driver gave no diagnostics)" : ":\n" + text), password));
+  std::string text = Diagnostics(type, handle, login);
+  throw Exception(what + (text.empty() ? " (the driver gave no diagnostics)" : ":\n" + text));
 }
 
 // The SQLite driver loads the driver manager's ini library at each connection
@@ -86,6 +74,7 @@ TOdbcLink::TOdbcLink(const std::string& dataSource, const std::string& user, con
     : FHandles(std::make_unique<THandles>())
 {
   const std::string what = "Cannot connect to the ODBC data source \"" + dataSource + "\"";
+  const TLogin login{dataSource, user, password};
   for (const std::string* s : {&dataSource, &user, &password})
     if (s->size() > INT16_MAX)
       throw Exception(what + ": a value of the connection string is too long");
@@ -96,11 +85,11 @@ TOdbcLink::TOdbcLink(const std::string& dataSource, const std::string& user, con
     throw Exception(what + ": the ODBC driver manager cannot be initialised");
   FHandles->Env.reset(env);
   if (!SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)))
-    Fail(what, SQL_HANDLE_ENV, env, password);
+    Fail(what, SQL_HANDLE_ENV, env, login);
 
   SQLHANDLE dbc = SQL_NULL_HANDLE;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
-    Fail(what, SQL_HANDLE_ENV, env, password);
+    Fail(what, SQL_HANDLE_ENV, env, login);
   FHandles->Dbc.reset(dbc);
   // Set before connecting: the driver reads it when it opens the link to its
   // server. A driver without a server to wait on may refuse it, which is harmless.
@@ -110,7 +99,7 @@ TOdbcLink::TOdbcLink(const std::string& dataSource, const std::string& user, con
   SQLRETURN rc = SQLConnect(dbc, Text(dataSource), Length(dataSource), Text(user), Length(user), Text(password),
                             Length(password));
   if (!SQL_SUCCEEDED(rc))
-    Fail(what, SQL_HANDLE_DBC, dbc, password);
+    Fail(what, SQL_HANDLE_DBC, dbc, login);
   FHandles->Connected = true;
 }
 

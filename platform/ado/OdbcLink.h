@@ -11,7 +11,7 @@ public:
   // as arguments of their own: no value can add an attribute, whatever the
   // driver's own quoting. Never prompts. Gives up after loginTimeout seconds
   // where the driver can wait on a server. Throws Exception with the driver's
-  // diagnostics (SQLSTATE and text), the password masked.
+  // diagnostics (SQLSTATE and text) as ShownDiagnostic lets them be shown.
   TOdbcLink(const std::string& dataSource, const std::string& user, const std::string& password,
             int loginTimeout);
   ~TOdbcLink();

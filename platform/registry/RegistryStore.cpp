@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/UserSettings.h"
 
 namespace {
@@ -505,25 +506,16 @@ bool TRegistryStore::SaveKey(TRegKeyId Key, const std::filesystem::path& HostFil
   if (fd < 0)
     return false;
   bool written = false;
-  struct TFileGuard {
-    int Fd;
-    const std::filesystem::path& Name;
-    bool& Written;
-    ~TFileGuard()
-    {
-      close(Fd);
-      if (!Written)
-        unlink(Name.c_str());
-    }
-  } guard{fd, HostFileName, written};
+  TScopeGuard closeFile([&] {
+    close(fd);
+    if (!written)
+      unlink(HostFileName.c_str());
+  });
 
   // The copy is built in memory and written through the descriptor opened
   // above, so that no second opening by name can be redirected elsewhere.
   Exec("ATTACH ':memory:' AS save");
-  struct TDetach {
-    sqlite3* Db;
-    ~TDetach() { sqlite3_exec(Db, "DETACH save", nullptr, nullptr, nullptr); }
-  } detach{FDb};
+  TScopeGuard detach([this] { sqlite3_exec(FDb, "DETACH save", nullptr, nullptr, nullptr); });
   {
     TTransaction t(*this, "BEGIN DEFERRED");
     Exec(Schema("save").c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Text.h"
 
 const TMetaClass& TPersistent::StaticClass()
@@ -49,4 +50,12 @@ void TComponent::InsertComponent(TComponent* component) { FComponents.push_back(
 void TComponent::RemoveComponent(TComponent* component)
 {
   std::erase(FComponents, component);
+}
+
+int SenderTag(TObject* Sender)
+{
+  auto* component = dynamic_cast<TComponent*>(Sender);
+  if (!component)
+    throw Exception("The sender of the event is not a component");
+  return component->Tag();
 }

@@ -48,3 +48,8 @@ private:
   TComponent* FOwner;
   std::vector<TComponent*> FComponents;
 };
+
+// The Tag of the component that raised an event, for handlers shared by
+// several components that tell them apart by Tag. Raises an exception when
+// the sender is not a component.
+int SenderTag(TObject* Sender);

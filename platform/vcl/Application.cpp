@@ -11,7 +11,6 @@
 #include "platform/rtl/Drives.h"
 #include "platform/vcl/BoxText.h"
 #include "platform/vcl/Form.h"
-#include "platform/vcl/HandlerScope.h"
 #include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/StockGlyphs.h"
@@ -135,35 +134,4 @@ void TApplication::ShowException(const Exception& E)
 {
   QMessageBox box(QMessageBox::Critical, vcl::ToQString(FTitle), vcl::BoxText(E.Message()), QMessageBox::Ok);
   box.exec();
-}
-
-namespace vcl {
-
-TForm* HandlingForm(TComponent* sender)
-{
-  if (auto* control = dynamic_cast<TControl*>(sender)) {
-    for (TControl* c = control; c; c = c->Parent())
-      if (auto* form = dynamic_cast<TForm*>(c))
-        return form;
-  }
-  for (TComponent* c = sender; c; c = c->Owner())
-    if (auto* form = dynamic_cast<TForm*>(c))
-      return form;
-  return nullptr;
-}
-
-void RunEvent(TComponent* sender, const std::function<void()>& handler)
-{
-  THandlerScope scope(HandlingForm(sender));
-  try {
-    handler();
-  } catch (const std::exception&) {
-    try {
-      Application->HandleException(sender);
-    } catch (const std::exception&) {
-      // An error handler that fails itself has nobody left to tell.
-    }
-  }
-}
-
 }

@@ -12,13 +12,7 @@
 
 RTL_CLASS_IMPL(TBitBtn, TButton)
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner)
-{
-  FGlyph.OnChange = [this](TObject*) {
-    FNumGlyphs = vcl::GlyphCount(FGlyph);
-    Widget()->update();
-  };
-}
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), TButtonGlyph(this) {}
 
 void TBitBtn::SetKind(TBitBtnKind kind)
 {
@@ -28,39 +22,21 @@ void TBitBtn::SetKind(TBitBtnKind kind)
     SetCaption("OK");
     SetModalResult(mrOk);
     SetDefault(true);
-    FGlyph.LoadFromXpm(vcl::OkGlyph);
+    Glyph()->LoadFromXpm(vcl::OkGlyph);
     break;
   case bkCancel:
     SetCaption("Cancel");
     SetModalResult(mrCancel);
     SetCancel(true);
-    FGlyph.LoadFromXpm(vcl::CancelGlyph);
+    Glyph()->LoadFromXpm(vcl::CancelGlyph);
     break;
   case bkClose:
     SetCaption("&Close");
-    FGlyph.LoadFromXpm(vcl::CloseGlyph);
+    Glyph()->LoadFromXpm(vcl::CloseGlyph);
     break;
   case bkCustom:
     break;
   }
-}
-
-void TBitBtn::SetNumGlyphs(int count)
-{
-  FNumGlyphs = std::clamp(count, 1, 4);
-  Widget()->update();
-}
-
-void TBitBtn::SetMargin(int margin)
-{
-  FMargin = margin;
-  Widget()->update();
-}
-
-void TBitBtn::SetSpacing(int spacing)
-{
-  FSpacing = spacing;
-  Widget()->update();
 }
 
 bool TBitBtn::WidgetEvent(QObject* target, QEvent* event)
@@ -75,8 +51,7 @@ bool TBitBtn::WidgetEvent(QObject* target, QEvent* event)
   if (Default())
     option.features |= QStyleOptionButton::DefaultButton;
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
-  vcl::PaintGlyphCaption(painter, button->rect().adjusted(2, 2, -2, -2), *this, FGlyph, FNumGlyphs, FMargin, FSpacing,
-                         button->isDown());
+  vcl::PaintGlyphCaption(painter, button->rect().adjusted(2, 2, -2, -2), *this, *this, button->isDown());
   if (button->hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(button);

@@ -8,10 +8,6 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/WinControl.h"
 
-namespace {
-constexpr const char* kControlProperty = "vclControl";
-}
-
 // Forwards the events of a control's widgets to the control. It is a child of
 // the control's widget and is deleted first in the control's destructor, so
 // no event reaches a control that is going.
@@ -34,7 +30,7 @@ RTL_CLASS_IMPL(TControl, TComponent)
 
 TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), FWidget(widget)
 {
-  FWidget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+  FWidget->setProperty(vcl::ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
   FWidget->setAttribute(Qt::WA_NoMousePropagation);
   FEvents = new TControlEvents(this);
   FEvents->setParent(FWidget);
@@ -248,79 +244,4 @@ bool TControl::WidgetEvent(QObject* target, QEvent* event)
   default:
     return false;
   }
-}
-
-namespace vcl {
-
-TControl* ControlOf(const QWidget* widget)
-{
-  if (!widget)
-    return nullptr;
-  return static_cast<TControl*>(widget->property(kControlProperty).value<void*>());
-}
-
-QWidget* WidgetOf(const TControl* control) { return control ? control->Widget() : nullptr; }
-
-QColor ToQColor(TColor color)
-{
-  TRgb rgb = ColorToRgb(color);
-  return QColor(rgb.Red, rgb.Green, rgb.Blue);
-}
-
-QFont ToQFont(const TFont& font)
-{
-  QFont f(ToQString(font.Name()));
-  f.setPixelSize(std::max(1, std::abs(font.Height())));
-  f.setBold(font.Style().Contains(fsBold));
-  f.setItalic(font.Style().Contains(fsItalic));
-  f.setUnderline(font.Style().Contains(fsUnderline));
-  f.setStrikeOut(font.Style().Contains(fsStrikeOut));
-  return f;
-}
-
-QImage ToQImage(const TBitmap& bitmap)
-{
-  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x)
-      image.setPixel(x, y, bitmap.Pixel(x, y));
-  return image;
-}
-
-void SetBitmapFromImage(TBitmap& bitmap, const QImage& source)
-{
-  QImage image = source.convertToFormat(QImage::Format_ARGB32);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      pixels[static_cast<std::size_t>(y * image.width() + x)] = image.pixel(x, y);
-  bitmap.SetPixels(image.width(), image.height(), std::move(pixels));
-}
-
-}
-
-namespace vcl {
-
-QImage GlyphImage(const TBitmap& glyph, int numGlyphs)
-{
-  if (glyph.Empty())
-    return {};
-  int width = glyph.Width() / std::max(1, numGlyphs);
-  QImage image = ToQImage(glyph).copy(0, 0, width, glyph.Height());
-  QRgb transparent = image.pixel(0, image.height() - 1);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) == transparent)
-        image.setPixel(x, y, 0);
-  return image;
-}
-
-int GlyphCount(const TBitmap& glyph)
-{
-  if (glyph.Height() == 0 || glyph.Width() % glyph.Height() != 0)
-    return 1;
-  int count = glyph.Width() / glyph.Height();
-  return count >= 1 && count <= 4 ? count : 1;
-}
-
 }

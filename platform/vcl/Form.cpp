@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/HandlerScope.h"
@@ -284,21 +285,15 @@ TModalResult TForm::ShowModal()
   FModalResult = mrNone;
   Widget()->setWindowModality(Qt::ApplicationModal);
   // Modal state, modality and visibility are undone on every way out.
-  struct TRestore {
-    TForm* Form;
-    std::weak_ptr<TForm*> Alive;
-    QPointer<QWidget> Previous;
-    ~TRestore()
-    {
-      if (!Alive.expired()) {
-        Form->FModal = false;
-        Form->Hide();
-        Form->Widget()->setWindowModality(Qt::NonModal);
-      }
-      if (Previous)
-        Previous->activateWindow();
+  TScopeGuard restore([this, alive, previous] {
+    if (!alive.expired()) {
+      FModal = false;
+      Hide();
+      Widget()->setWindowModality(Qt::NonModal);
     }
-  } restore{this, alive, previous};
+    if (previous)
+      previous->activateWindow();
+  });
   Show();
   while (true) {
     Application->HandleMessage(FModalResult == mrNone);

@@ -9,6 +9,7 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include "platform/vcl/ButtonGlyph.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/QtBridge.h"
 
@@ -74,17 +75,16 @@ TGlyphCaptionLayout LayOutGlyphCaption(const QRect& bounds, QSize glyphSize, QSi
   return layout;
 }
 
-void PaintGlyphCaption(QPainter& painter, const QRect& bounds, TControl& button, const TBitmap& glyph, int numGlyphs,
-                       int margin, int spacing, bool down)
+void PaintGlyphCaption(QPainter& painter, const QRect& bounds, TControl& button, const TButtonGlyph& glyph, bool down)
 {
   QWidget* widget = button.Widget();
   bool enabled = button.Enabled();
-  QImage image = GlyphFor(glyph, numGlyphs, enabled, widget);
+  QImage image = GlyphFor(glyph.Glyph(), glyph.NumGlyphs(), enabled, widget);
   QString caption = CaptionText(button.Caption());
   QFontMetrics metrics(widget->font());
   QSize captionSize = caption.isEmpty() ? QSize() : metrics.size(Qt::TextShowMnemonic, caption);
   QRect room = down ? bounds.translated(1, 1) : bounds;
-  TGlyphCaptionLayout layout = LayOutGlyphCaption(room, image.size(), captionSize, margin, spacing);
+  TGlyphCaptionLayout layout = LayOutGlyphCaption(room, image.size(), captionSize, glyph.Margin(), glyph.Spacing());
   painter.save();
   painter.setClipRect(bounds);
   if (!image.isNull())

@@ -11,7 +11,7 @@
 
 class QPainter;
 class QWidget;
-class TBitmap;
+class TButtonGlyph;
 class TControl;
 
 namespace vcl {
@@ -25,10 +25,10 @@ struct TGlyphCaptionLayout {
 TGlyphCaptionLayout LayOutGlyphCaption(const QRect& bounds, QSize glyphSize, QSize captionSize, int margin, int spacing);
 
 // Paints the glyph (its normal picture, or the disabled one where the glyph
-// holds one, else a greyed copy) and the caption of button on its widget.
+// holds one, else a greyed copy) and the caption of button on its widget,
+// laid out by the button's glyph settings.
 // The button's own Enabled decides the look, not its parents': a button on a
 // disabled bar looks as it is, as the original draws it.
-void PaintGlyphCaption(QPainter& painter, const QRect& bounds, TControl& button, const TBitmap& glyph,
-                       int numGlyphs, int margin, int spacing, bool down);
+void PaintGlyphCaption(QPainter& painter, const QRect& bounds, TControl& button, const TButtonGlyph& glyph, bool down);
 
 }

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include "platform/rtl/ScopeGuard.h"
+
 namespace {
 // One delivery of a key press, for as long as Qt delivers it; deliveries
 // started from inside a handler nest.
@@ -19,10 +21,7 @@ bool TQtApplication::notify(QObject* receiver, QEvent* event)
     return QApplication::notify(receiver, event);
   TKeyDelivery delivery{event, false, CurrentDelivery};
   CurrentDelivery = &delivery;
-  struct TPop {
-    TKeyDelivery* Outer;
-    ~TPop() { CurrentDelivery = Outer; }
-  } pop{delivery.Outer};
+  TScopeGuard pop([&delivery] { CurrentDelivery = delivery.Outer; });
   return QApplication::notify(receiver, event);
 }
 

@@ -35,6 +35,8 @@ QImage GlyphImage(const TBitmap& glyph, int numGlyphs);
 // a whole number from 1 to 4, else 1.
 int GlyphCount(const TBitmap& glyph);
 
+// The widget property that names the control owning the widget.
+inline constexpr const char* ControlProperty = "vclControl";
 // The control whose widget this is (not its children's), or nullptr.
 TControl* ControlOf(const QWidget* widget);
 QWidget* WidgetOf(const TControl* control);

@@ -11,35 +11,12 @@
 
 RTL_CLASS_IMPL(TSpeedButton, TControl)
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButton)
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButton), TButtonGlyph(this)
 {
   auto* button = static_cast<QToolButton*>(Widget());
   button->setFocusPolicy(Qt::NoFocus);
-  button->setAutoRaise(true);
   SetBounds(0, 0, 23, 22);
-  FGlyph.OnChange = [this](TObject*) {
-    FNumGlyphs = vcl::GlyphCount(FGlyph);
-    Widget()->update();
-  };
   QObject::connect(button, &QToolButton::clicked, EventContext(), [this] { vcl::RunEvent(this, [this] { Click(); }); });
-}
-
-void TSpeedButton::SetNumGlyphs(int count)
-{
-  FNumGlyphs = std::clamp(count, 1, 4);
-  Widget()->update();
-}
-
-void TSpeedButton::SetMargin(int margin)
-{
-  FMargin = margin;
-  Widget()->update();
-}
-
-void TSpeedButton::SetSpacing(int spacing)
-{
-  FSpacing = spacing;
-  Widget()->update();
 }
 
 void TSpeedButton::TextChanged()
@@ -54,15 +31,13 @@ bool TSpeedButton::WidgetEvent(QObject* target, QEvent* event)
   auto* button = static_cast<QToolButton*>(Widget());
   QPainter painter(button);
   bool down = button->isDown();
-  // Flat: the parent's colour shows through, and a frame only while the
-  // button is pressed or under the mouse.
-  if (down || (button->underMouse() && Enabled())) {
-    QStyleOption option;
-    option.initFrom(button);
-    option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
-    button->style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, button);
-  }
-  vcl::PaintGlyphCaption(painter, button->rect().adjusted(1, 1, -1, -1), *this, FGlyph, FNumGlyphs, FMargin, FSpacing,
-                         down);
+  // The face covers the whole button, so nothing that the parent draws
+  // behind it (a panel's caption) shows through; raised, sunken while pressed.
+  painter.fillRect(button->rect(), button->palette().color(QPalette::Button));
+  QStyleOption option;
+  option.initFrom(button);
+  option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+  button->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, button);
+  vcl::PaintGlyphCaption(painter, button->rect().adjusted(1, 1, -1, -1), *this, *this, down);
   return true;
 }

@@ -6,7 +6,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Object.h"
-#include "platform/winapi/Windows.h"
+#include "platform/wintypes/WinTypes.h"
 
 using Word = std::uint16_t;
 

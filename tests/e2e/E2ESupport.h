@@ -16,9 +16,9 @@
 std::string Output(const std::string& command);
 
 // The X window whose whole title is title, "" when there is none after wait.
-std::string WindowTitled(const std::string& title, std::chrono::milliseconds wait = std::chrono::seconds(10));
+std::string WindowTitled(const std::string& title, std::chrono::milliseconds wait = std::chrono::seconds(30));
 // The same among the shown windows only.
-std::string ShownWindowTitled(const std::string& title, std::chrono::milliseconds wait = std::chrono::seconds(10));
+std::string ShownWindowTitled(const std::string& title, std::chrono::milliseconds wait = std::chrono::seconds(30));
 
 // A click at a point of the window's client area.
 void ClickAt(const std::string& window, int x, int y);

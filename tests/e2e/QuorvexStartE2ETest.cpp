@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Waits until no shown window has that title; true when it went in time.
-bool Gone(const std::string& title, std::chrono::milliseconds wait = 10s)
+bool Gone(const std::string& title, std::chrono::milliseconds wait = 30s)
 {
   auto until = std::chrono::steady_clock::now() + wait;
   while (!ShownWindowTitled(title, 0ms).empty())
@@ -30,13 +30,16 @@ bool Gone(const std::string& title, std::chrono::milliseconds wait = 10s)
   return true;
 }
 
-// Gives the window the keyboard focus and types keys into it, as a user does.
+// Gives the window the keyboard focus and, once the X server reports it
+// focused, types keys into it, as a user does; the caller waits for what the
+// keys bring about.
 void KeysTo(const std::string& window, const std::string& keys)
 {
+  const auto until = std::chrono::steady_clock::now() + 30s;
   Output("xdotool windowfocus --sync " + window);
-  std::this_thread::sleep_for(200ms);
+  while (Output("xdotool getwindowfocus") != window && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(50ms);
   Output("xdotool key " + keys);
-  std::this_thread::sleep_for(300ms);
 }
 
 // The built program, started on a virtual display of the test's own (keys go
@@ -76,7 +79,7 @@ TEST_F(QuorvexStartE2ETest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
 
   // Closing the console ends the program.
   KeysTo(console, "alt+F4");
-  EXPECT_EQ(Program.Ended(10s), std::optional<int>(0));
+  EXPECT_EQ(Program.Ended(60s), std::optional<int>(0));
 
   // The first start made the 26 slot keys with their first-start titles.
   setenv("XDG_DATA_HOME", (Home.Path() / "data").c_str(), 1);

@@ -3,15 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "common/SlotKey.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
+#include "tests/spreadsheet/XlsFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -46,9 +48,31 @@ bool TopLevel(const std::string& window)
   return idAfter("Root window id: ") == idAfter("Parent window id: ");
 }
 
+// The viewers that run: the programs started by the shell come to the test
+// process, which stands in as their parent.
+int RunningViewers()
+{
+  int viewers = 0;
+  for (pid_t pid : StartedPrograms::Running())
+    viewers += Output("cat /proc/" + std::to_string(pid) + "/comm") == "spreadsheet" ? 1 : 0;
+  return viewers;
+}
+
+// Whether a viewer has ended, within a long while: one that handed its
+// workbook over ends once it is done.
+bool AwaitViewerEnded()
+{
+  for (int i = 0; i < 200; ++i) {
+    if (waitpid(-1, nullptr, WNOHANG) > 0)
+      return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
 // The real Ravulen on a virtual display of the test's own, with two slots
-// linked to workbooks that the test writes; the viewers that its shell
-// starts end with the test.
+// linked to workbooks that the test writes, started by each test; the viewers
+// that its shell starts end with the test.
 class WorkbookConsoleE2ETest : public testing::Test {
 protected:
   void SetUp() override
@@ -66,7 +90,6 @@ protected:
           c = '\\';
       SetSlotValues(WorkbookConsoleRootKey, slot, {{"Title", slot == 1 ? "North" : "South"}, {"FileName", path}});
     }
-    ASSERT_TRUE(Program.Start(RAVULEN_PROGRAM));
   }
   // A click at a point of the console's client area.
   void ClickConsole(int x, int y) { ClickAt(Console, x, y); }
@@ -78,8 +101,9 @@ protected:
   std::string Console;
 };
 
-TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooksAndADockedOneOpensAgain)
+TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooksAndADockedOneStaysAlone)
 {
+  ASSERT_TRUE(Program.Start(RAVULEN_PROGRAM));
   Console = WindowTitled("FormZembrio", 20s);
   ASSERT_FALSE(Console.empty()) << "the console did not come up";
   std::this_thread::sleep_for(500ms);
@@ -112,25 +136,44 @@ TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooksAndADocked
 
   Output("import -window " + Console + " " SCREENSHOT_DIR "/ravulen-console.png");
 
-  // A docked window is no top-level window: slot A's button opens its
-  // workbook again, in a second viewer whose window is docked too.
+  // A docked window is no top-level window: slot A's button hands its
+  // workbook to the shell again, and the viewer that shows it takes it back,
+  // so the workbook keeps one viewer and one docked window.
   ClickConsole(40, 64);
-  std::string windows;
-  for (int i = 0; i < 100; ++i) {
-    windows = Output("xdotool search --name '^MicroSoft Excel - north.csv$' 2>/dev/null | tr '\\n' ' '");
-    if (std::count(windows.begin(), windows.end(), ' ') == 2)
-      break;
-    std::this_thread::sleep_for(100ms);
-  }
-  std::istringstream ids(windows);
-  int docked = 0;
-  for (std::string id; ids >> id;) {
-    for (int i = 0; i < 50 && TopLevel(id); ++i)
-      std::this_thread::sleep_for(100ms);
-    docked += TopLevel(id) ? 0 : 1;
-  }
-  EXPECT_EQ(docked, 2) << windows;
+  EXPECT_TRUE(AwaitViewerEnded()) << "the second viewer did not end";
+  EXPECT_EQ(Output("xdotool search --name '^MicroSoft Excel - north.csv$' | wc -l"), "1");
+  EXPECT_FALSE(TopLevel(north));
+  EXPECT_EQ(RunningViewers(), 2);
   EXPECT_TRUE(Program.Running()) << "the program ended";
+}
+
+TEST_F(WorkbookConsoleE2ETest, SlotZsFirstClickGivesOneWindowAndClosingTheConsoleGivesTheWindowsBack)
+{
+  WriteXls(Dir.Path() / "SAMPLES.XLS", {{"Sheet1", {{"Sample", 1.0}}}});
+  std::string path = "C:" + (Dir.Path() / "SAMPLES.XLS").string();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  SetSlotValues(WorkbookConsoleRootKey, SlotCount, {{"Title", "Samples"}, {"FileName", path}});
+  ASSERT_TRUE(Program.Start(RAVULEN_PROGRAM));
+  Console = WindowTitled("FormZembrio", 20s);
+  ASSERT_FALSE(Console.empty()) << "the console did not come up";
+  std::this_thread::sleep_for(500ms);
+
+  // Slot Z, the last of the lower row: its focus step opens and docks the
+  // workbook, then the click hands it to the shell a second time.
+  ClickConsole(975, 124);
+  EXPECT_TRUE(AwaitViewerEnded()) << "the second viewer did not end";
+  const std::string samples = WindowTitled("MicroSoft Excel - SAMPLES.XLS");
+  ASSERT_FALSE(samples.empty());
+  EXPECT_EQ(Output("xdotool search --name '^MicroSoft Excel - SAMPLES.XLS$' | wc -l"), "1");
+  EXPECT_FALSE(TopLevel(samples));
+  EXPECT_EQ(RunningViewers(), 1);
+
+  // Closing the console gives the docked window back to the desktop, and its
+  // viewer goes on showing the workbook.
+  ClickConsole(GeometryOf(Console).Width - 16, 14);
+  EXPECT_EQ(Program.Ended(20s), std::optional<int>(0));
+  EXPECT_TRUE(TopLevel(samples));
+  EXPECT_EQ(RunningViewers(), 1);
 }
 
 }

@@ -6,6 +6,7 @@
 #include "job_console/ClassVesk.h"
 #include "job_console/Vesk.h"
 #include "job_console/VeskLetters.h"
+#include "job_console/VeskQ.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Timer.h"
@@ -22,8 +23,6 @@ TEST(ClassVeskTest, TheListHoldsOneRegistrationClassPerSlotLetterDerivedFromItsJ
   for (int slot = 0; slot < VeskSlotCount; ++slot) {
     SCOPED_TRACE(Letter(slot));
     const TMetaClass* registration = list[static_cast<std::size_t>(slot)];
-    if (Letter(slot) == "Q" && !registration)
-      continue;  // the ADO job window is not built yet
     ASSERT_NE(registration, nullptr);
     EXPECT_EQ(registration->ClassName(), "FormVesk" + Letter(slot));
     ASSERT_NE(registration->ClassParent(), nullptr);
@@ -39,18 +38,15 @@ TEST(ClassVeskTest, AfterStartUpEveryJobWindowNameResolvesAndTheEndWithdrawsOnly
       SCOPED_TRACE(Letter(slot));
       const TMetaClass* registration = VeskRegistrationClasses()[static_cast<std::size_t>(slot)];
       const TMetaClass* jobWindow = GetClass("TFormVesk" + Letter(slot));
-      if (!registration) {
-        // Slot Q has no class until the ADO job window exists: the console
-        // reports that its program is not built yet.
-        EXPECT_EQ(jobWindow, nullptr);
-        EXPECT_EQ(GetClass("FormVesk" + Letter(slot)), nullptr);
-        continue;
-      }
+      ASSERT_NE(registration, nullptr);
       EXPECT_EQ(jobWindow, registration->ClassParent());
       EXPECT_EQ(GetClass("FormVesk" + Letter(slot)), registration);
-      if (Letter(slot) != "Q") {
+      // Slot Q's job window is the ADO job window, a form of its own; the
+      // others derive from the base job window.
+      if (Letter(slot) == "Q")
+        EXPECT_EQ(jobWindow, &TFormVeskQ::StaticClass());
+      else
         EXPECT_EQ(jobWindow->ClassParent(), &TFormVesk::StaticClass());
-      }
     }
     EXPECT_EQ(GetClass("TFormVesk"), &TFormVesk::StaticClass());
     EXPECT_EQ(GetClass("tformveskc"), &TFormVeskC::StaticClass());

@@ -17,6 +17,7 @@
 #include "tests/job_console/ConsoleFixture.h"
 #include "tests/support/FormDriver.h"
 #include "tests/support/StoredTexts.h"
+#include "tests/support/TextFit.h"
 
 using namespace quorvex;
 using namespace std::string_literals;
@@ -48,6 +49,14 @@ protected:
   static TMemo* Memo(TForm& f, int n) { return f.Find<TMemo>("Memo" + L(n)); }
   static TEdit* Edit(TForm& f, int n) { return f.Find<TEdit>("ExeName" + L(n)); }
 };
+
+// Latin and Chinese texts fit their controls in the faces that stand in for
+// the layout's fonts, as in the workbook console's settings window.
+TEST_F(LinkFileTest, EveryTextOfTheLayoutFitsItsControl)
+{
+  std::unique_ptr<TFormLinkFile> form(NewForm<TFormLinkFile>(nullptr));
+  EXPECT_EQ(TextsThatDoNotFit(*form), std::vector<std::string>{});
+}
 
 TEST_F(LinkFileTest, LayoutOfTheRows)
 {

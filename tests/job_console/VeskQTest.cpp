@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -116,12 +117,15 @@ protected:
 
   bool Exists() const { return Console->FindComponent("TFormVeskQ") != nullptr; }
 
-  // Counts the clock's ticks, the window's own handler still doing its work.
-  static void CountTicks(TFormVeskQ* form, int& ticks)
+  // Counts the clock's ticks, the window's own handler still doing its work;
+  // at, when given, receives the time of each.
+  static void CountTicks(TFormVeskQ* form, int& ticks, std::vector<Clock::time_point>* at = nullptr)
   {
     TNotifyEvent clock = form->Timer1->OnTimer;
-    form->Timer1->OnTimer = [clock, &ticks](TObject* Sender) {
+    form->Timer1->OnTimer = [clock, &ticks, at](TObject* Sender) {
       ++ticks;
+      if (at)
+        at->push_back(Clock::now());
       clock(Sender);
     };
   }
@@ -203,6 +207,48 @@ TEST_F(VeskQTest, CreatedClosedWithItsLayoutAndTheDeliveredConnectionStrings)
   EXPECT_TRUE(Errors.empty());
 }
 
+// Tiled into host areas of three heights, the panel's centred clock lies
+// above the Run button, on it, or below it. The button's face hides whatever
+// of the clock falls behind it; a clock apart from the button shows.
+TEST_F(VeskQTest, TheClockNeverShowsThroughTheRunButton)
+{
+  TFormVeskQ* form = Open("TFormVeskQ\r\n");
+  QWidget* panel = vcl::WidgetOf(form->Panel0);
+  const QRect button(form->SBRun->Left(), form->SBRun->Top(), form->SBRun->Width(), form->SBRun->Height());
+  struct TCase {
+    int ConsoleHeight;
+    bool Apart;
+  } cases[] = {{400, true}, {525, false}, {690, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ConsoleHeight);
+    Console->SetHeight(c.ConsoleHeight);
+    TileWindows(HostArea->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr);
+    const int middle = form->Panel0->Height() / 2;
+    ASSERT_TRUE(QRect(QPoint(), panel->size()).contains(button));
+    ASSERT_NE(middle >= button.top() && middle <= button.bottom(), c.Apart) << form->Panel0->Height();
+
+    form->Panel0->SetCaption("");
+    const QImage blank = panel->grab().toImage();
+    // What the clock writes.
+    form->Panel0->SetCaption("23:59:58");
+    const QImage clock = panel->grab().toImage();
+    bool inButton = false, outside = false;
+    for (int y = 0; y < clock.height(); ++y)
+      for (int x = 0; x < clock.width(); ++x)
+        if (clock.pixel(x, y) != blank.pixel(x, y))
+          (button.contains(x, y) ? inButton : outside) = true;
+    EXPECT_FALSE(inButton);
+    EXPECT_EQ(outside || !c.Apart, true) << "the clock does not show";
+
+    // The face stands out from the panel along the button's top and bottom edges.
+    const QRgb panelColour = blank.pixel(button.left() - 8, button.center().y());
+    int edge = 0;
+    for (int x = button.left(); x <= button.right(); ++x)
+      edge += (blank.pixel(x, button.top()) != panelColour) + (blank.pixel(x, button.bottom()) != panelColour);
+    EXPECT_GT(edge, button.width()) << "no button face";
+  }
+}
+
 // The caption's lines: caption, source and target connection string, source
 // command text; a missing line leaves its target as it was, an empty
 // connection string leaves that connection closed.
@@ -273,7 +319,8 @@ TEST_F(VeskQTest, BadConnectionStringsGiveOneErrorEachAndTheWindowOpens)
     form->ADOConnectionSource->SetConnectionTimeout(2);
     auto start = Clock::now();
     Open(form, "Bad\r\n" + c.Source + "\r\n" + Sqlite("VeskQTarget"));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
+    // Well before the default login timeout of 15 s.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(12));
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_NE(Errors[0].find(c.Expected), std::string::npos) << Errors[0];
     EXPECT_EQ(Errors[0].find(secret), std::string::npos) << Errors[0];
@@ -381,7 +428,7 @@ TEST_F(VeskQTest, FailedSourceThenRunThenCloseDuringTheJob)
     existedAfterClose = Exists();
   });
   form->Timer0->SetEnabled(true);
-  WaitFor([&] { return !Exists(); }, 15000);
+  WaitFor([&] { return !Exists(); }, 60000);
   auto destroyedAt = Clock::now();
 
   EXPECT_EQ(Closes, 1);
@@ -392,7 +439,8 @@ TEST_F(VeskQTest, FailedSourceThenRunThenCloseDuringTheJob)
   EXPECT_GE(ticksInJob, 5);
   EXPECT_GT(positionAtClose, 0);
   EXPECT_LT(positionAtClose, 1000);
-  EXPECT_LT(destroyedAt - closedAt, std::chrono::seconds(2));
+  // The job ended early: the steps it had left would have taken longer.
+  EXPECT_LT(destroyedAt - closedAt, std::chrono::milliseconds((1000 - positionAtClose) * TFormVeskQ::StepPause));
 }
 
 // SBRun before Run: the job runs with a blank clock; Run starts the clock,
@@ -403,7 +451,8 @@ TEST_F(VeskQTest, RunSBRunAndClockGiveOneJobAtATime)
 {
   TFormVeskQ* form = Open("TFormVeskQ\r\n");
   int ticks = 0;
-  CountTicks(form, ticks);
+  std::vector<Clock::time_point> tickTimes;
+  CountTicks(form, ticks, &tickTimes);
   std::vector<int> positions;
   auto sample = [&] { positions.push_back(form->ProgressBar0->Position()); };
   std::string clockBeforeRun = "unset";
@@ -443,17 +492,20 @@ TEST_F(VeskQTest, RunSBRunAndClockGiveOneJobAtATime)
   EXPECT_GT(positions[1], positions[0]);
   EXPECT_GT(positions[2], positions[1]);
   EXPECT_EQ(positionAfterRestart, 0);
-  EXPECT_LT(restartClickTook, std::chrono::milliseconds(200));
+  // The restart returns at once: a job nested inside it would hold it a whole job.
+  EXPECT_LT(restartClickTook, std::chrono::milliseconds(TFormVeskQ::JobSteps * TFormVeskQ::StepPause));
   EXPECT_LT(positions[3], positions[2]);
   EXPECT_GE(jobEnded - restartedAt, std::chrono::milliseconds(TFormVeskQ::JobSteps * TFormVeskQ::StepPause));
   EXPECT_EQ(form->ProgressBar0->Position(), 1000);
   EXPECT_EQ(form->ProgressBar0->Max(), 1000);
   EXPECT_GT(ticks, 50);
 
-  ticks = 0;
-  ProcessMessagesFor(1000);
-  EXPECT_GE(ticks, 5);
-  EXPECT_LE(ticks, 11);
+  // The clock goes on after the job, never faster than every 100 ms (less
+  // the few per cent a coarse timer may come early).
+  tickTimes.clear();
+  WaitFor([&] { return tickTimes.size() >= 6; }, 60000);
+  ASSERT_GE(tickTimes.size(), 6u);
+  EXPECT_GE(tickTimes[5] - tickTimes[0], std::chrono::milliseconds(450));
   EXPECT_EQ(form->ProgressBar0->Position(), 1000);
   EXPECT_NE(form->Panel0->Caption(), "");
 }
@@ -505,8 +557,9 @@ TEST_F(VeskQTest, SlotQThroughTheConsole)
   });
   auto start = Clock::now();
   ClickOn(console->SBRun);
-  WaitFor([&] { return console->FindComponent("TFormVeskQ") == nullptr; }, 15000);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  WaitFor([&] { return console->FindComponent("TFormVeskQ") == nullptr; }, 60000);
+  // Gone before a whole job could have run.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(TFormVeskQ::JobSteps * TFormVeskQ::StepPause));
   EXPECT_TRUE(startedInJob);
   EXPECT_EQ(handleAfterClose, 0u);
   EXPECT_TRUE(existedAfterClose);

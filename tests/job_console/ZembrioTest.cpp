@@ -26,10 +26,12 @@ namespace {
 
 int Shows = 0;
 
+enum class TJobFailure { None, InConstructor, InShow };
+
 // A job window as the console expects one: a disabled start timer Timer0,
 // and, unless it is made like the ADO job window, a hidden ListBox0 and a
-// Panel0.
-template <bool WithList>
+// Panel0. It may fail as it is made or as it is shown.
+template <bool WithList, TJobFailure Failure = TJobFailure::None>
 class TTestJob : public TForm {
 public:
   explicit TTestJob(TComponent* AOwner) : TForm(AOwner)
@@ -49,7 +51,13 @@ public:
       panel->SetParent(this);
       panel->SetCaption("");
     }
-    OnShow = [](TObject*) { ++Shows; };
+    if constexpr (Failure == TJobFailure::InConstructor)
+      throw Exception("The job window cannot be made");
+    OnShow = [](TObject*) {
+      ++Shows;
+      if constexpr (Failure == TJobFailure::InShow)
+        throw Exception("The job window cannot be shown");
+    };
   }
 };
 
@@ -66,8 +74,9 @@ public:
         RegisterClass(*previous);
     }
   }
-  // A class for the slot letter: with or without ListBox0, or none at all.
-  enum TKind { Base, WithoutList, None };
+  // A class for the slot letter: with or without ListBox0, failing as it is
+  // made or shown, or none at all.
+  enum TKind { Base, WithoutList, FailsWhenMade, FailsWhenShown, None };
   void Use(char letter, TKind kind)
   {
     const std::string name = std::string("TFormVesk") + letter;
@@ -79,6 +88,10 @@ public:
       factory = MakeFactory<TTestJob<true>>();
     else if (kind == WithoutList)
       factory = MakeFactory<TTestJob<false>>();
+    else if (kind == FailsWhenMade)
+      factory = MakeFactory<TTestJob<true, TJobFailure::InConstructor>>();
+    else if (kind == FailsWhenShown)
+      factory = MakeFactory<TTestJob<true, TJobFailure::InShow>>();
     auto& meta = FUsed.emplace_back(TMetaClass(name, &TForm::StaticClass(), factory), previous).first;
     if (kind != None)
       RegisterClass(meta);
@@ -246,11 +259,13 @@ TEST_F(ZembrioTest, ATitleOfAnotherTypeStopsTheLoadAtItsSlot)
 TEST_F(ZembrioTest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
 {
   bool seen = false;
+  int componentsWithSettings = 0;
   WhenModalForm([&](TForm& form) {
     seen = true;
     EXPECT_EQ(form.Caption(), "FormLinkFile");
     ASSERT_NE(form.Owner(), nullptr);
     EXPECT_FALSE(dynamic_cast<TForm*>(form.Owner())->Visible()) << "the console is not shown yet";
+    componentsWithSettings = form.Owner()->ComponentCount();
     EXPECT_EQ(form.Find<TMemo>("MemoA")->Text(), "Function A");
     EXPECT_EQ(form.Find<TMemo>("MemoZ")->Text(), "Function Z");
     form.Find<TMemo>("MemoB")->SetText("Billing");
@@ -259,7 +274,7 @@ TEST_F(ZembrioTest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
   MakeConsole();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(Errors.empty());
-  EXPECT_EQ(Console->ComponentCount(), Console->ComponentCount());
+  EXPECT_EQ(Console->ComponentCount(), componentsWithSettings - 1) << "the settings window leaves nothing behind";
   EXPECT_EQ(Console->FindComponent("FormLinkFile"), nullptr) << "released once shown";
   for (int n = 1; n <= 26; ++n) {
     SCOPED_TRACE(n);
@@ -354,6 +369,34 @@ TEST_F(ZembrioTest, OpeningASlotDocksShowsAndTilesItsJobWindow)
   EXPECT_EQ(job->Width() + Job(3)->Width(), area);
   EXPECT_NEAR(job->Width(), area / 2, 1);
   EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(ZembrioTest, AJobWindowThatFailsToBeMadeLeavesNothingAndOneThatFailsToShowIsDockedAllTheSame)
+{
+  SetTitles({"A", "B", "C"});
+  Classes.Use('B', TJobClasses::FailsWhenMade);
+  Classes.Use('C', TJobClasses::FailsWhenShown);
+  MakeConsole();
+
+  ClickOn(Button(2));
+  EXPECT_EQ(Errors, (std::vector<std::string>{"The job window cannot be made"}));
+  EXPECT_EQ(JobCount(), 0) << "no window is left of it";
+  EXPECT_EQ(Console->WindowHandle(2), 0u);
+  EXPECT_TRUE(ShowsImage(2, 1));
+
+  // The show handler's error is reported; the window is shown, docked and
+  // tiled, and its indicator lit, as for any other.
+  Errors.clear();
+  ClickOn(Button(3));
+  EXPECT_EQ(Errors, (std::vector<std::string>{"The job window cannot be shown"}));
+  TForm* job = Job(3);
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(job->Visible());
+  EXPECT_EQ(Console->WindowHandle(3), job->Handle());
+  EXPECT_TRUE(ShowsImage(3, 0));
+  auto* sub = qobject_cast<QMdiSubWindow*>(vcl::WidgetOf(job)->parentWidget());
+  ASSERT_NE(sub, nullptr) << "docked";
+  EXPECT_EQ(job->Width(), sub->mdiArea()->width()) << "tiled over the host area";
 }
 
 TEST_F(ZembrioTest, ClosingAJobWindowFreesItAndTheSlotOpensAnew)

@@ -103,6 +103,8 @@ int main(int argc, char** argv)
   Files = home.get();
   setenv("XDG_DATA_HOME", (home->Path() / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home->Path() / "config").c_str(), 1);
+  // The viewers' sockets, which the killed ones leave behind, go with it too.
+  setenv("XDG_RUNTIME_DIR", home->Path().c_str(), 1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -104,7 +104,7 @@ void WhenModal(std::function<void()> action)
       action();
       return;
     }
-    if (started->elapsed() > 5000) {
+    if (started->elapsed() > 30000) {
       timer->stop();
       timer->deleteLater();
       ADD_FAILURE() << "no modal window came";

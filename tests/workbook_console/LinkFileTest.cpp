@@ -16,6 +16,7 @@
 #include "platform/vcl/SpeedButton.h"
 #include "tests/support/FormDriver.h"
 #include "tests/support/StoredTexts.h"
+#include "tests/support/TextFit.h"
 #include "tests/workbook_console/WorkbookFixture.h"
 #include "workbook_console/LinkFile.h"
 
@@ -26,7 +27,6 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-std::string Letter(int slot) { return std::string(1, SlotLetter(slot)); }
 
 class Settings : public WorkbookFixture {
 protected:
@@ -168,6 +168,41 @@ TEST_F(Settings, StoredBytesGoBackUnchangedUnlessTheUserEditsThem)
     << "an edited edit gives what it showed";
 }
 
+TEST_F(Settings, BBCloseEnterOnItAndAltF4CloseAndSaveWhileEscClosesNothing)
+{
+  const struct {
+    const char* Name;
+    std::function<void(TFormLinkFile&)> Close;
+  } ways[] = {
+      {"BBClose", [](TFormLinkFile& f) { ClickOn(f.BBClose); }},
+      {"Enter on BBClose",
+       [](TFormLinkFile& f) {
+         f.BBClose->SetFocus();
+         PressKey(&f, VK_RETURN);
+       }},
+      {"Alt+F4", [](TFormLinkFile& f) { PressKey(&f, VK_F4, {ssAlt}); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Name);
+    SetSlot('A', "Alpha", "C:\\a.csv");
+    Make();
+    WhenModalForm([&](TForm& form) {
+      auto& shown = static_cast<TFormLinkFile&>(form);
+      PressKey(&shown, VK_ESCAPE);
+      Application->ProcessMessages();
+      EXPECT_TRUE(shown.Visible());
+      shown.Find<TMemo>("MemoA")->SetText(way.Name);
+      way.Close(shown);
+    });
+    Window->ShowModal();
+    EXPECT_FALSE(Window->Visible());
+    EXPECT_EQ(Stored('A', "Title"), way.Name + "\0"s);
+    EXPECT_EQ(Stored('A', "FileName"), "C:\\a.csv\0"s);
+    Window.reset();
+  }
+  EXPECT_EQ(Errors, std::vector<std::string>{});
+}
+
 TEST_F(Settings, AFailedLoadLeavesTheValuesNotLoadedAsTheyAreStored)
 {
   const struct {
@@ -287,6 +322,14 @@ TEST_F(Settings, ATitleMemoGrowsOverTheNextRowsWhileItHasTheFocus)
   EXPECT_EQ(Memo('C')->Height(), 24);
   EXPECT_EQ(Memo('C')->Top(), 63);
   window.Hide();
+}
+
+// Latin and Chinese texts fit their controls in the faces that stand in for
+// the layout's fonts: the header is not cut to "Link File Nam", a Chinese
+// title keeps the bottom of its glyphs in the 24-pixel memo.
+TEST_F(Settings, EveryTextOfTheLayoutFitsItsControl)
+{
+  EXPECT_EQ(TextsThatDoNotFit(Make()), std::vector<std::string>{});
 }
 
 }

@@ -269,6 +269,18 @@ TEST_F(Console, AMissingLinkedFileShowsItsPathAndNothingElseHappens)
   EXPECT_EQ(Launches(), std::vector<std::string>{});
 }
 
+TEST_F(Console, AFailedLaunchLeavesTheIndicatorLit)
+{
+  // No program is associated with the file's type: the shell refuses it.
+  MakeFile("notes.unknown");
+  SetSlot('A', "Alpha", "C:\\notes.unknown");
+  TFormZembrio& console = Make();
+  ClickOn(Button('A'));
+  EXPECT_EQ(Launches(), std::vector<std::string>{});
+  EXPECT_EQ(Glyph(console, 'A'), Drawn(console, {1, 0})) << "lit before the launch, whatever its outcome";
+  EXPECT_EQ(Errors, std::vector<std::string>{});
+}
+
 TEST_F(Console, AWindowWithTheWorkbookTitleStopsTheClickUntilItIsDocked)
 {
   MakeFile("book.csv");

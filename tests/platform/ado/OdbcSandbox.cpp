@@ -60,7 +60,9 @@ public:
       sources << "\n[" << name << "]\nDriver=SQLite3\nDatabase=" << (dir / name).string() << ".sqlite3\n";
     sources << "\n[Unopenable]\nDriver=SQLite3\nDatabase=" << (dir / "missing" / "x.sqlite3").string() << "\n";
     if (HavePostgresDriver) {
-      sources << "\n[Silent]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << ListenSilently()
+      sources << "\n[Silent]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << LoopbackPort(FListener, true)
+              << "\nDatabase=kelvaro\nSSLmode=disable\n";
+      sources << "\n[Closed]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" << LoopbackPort(FClosed, false)
               << "\nDatabase=kelvaro\nSSLmode=disable\n";
       if (!Env("SLOT_PG_PORT").empty())
         sources << "\n[Postgres]\nDriver=PostgreSQL Unicode\nServername=" << Env("SLOT_PG_HOST")
@@ -71,30 +73,33 @@ public:
 
   void TearDown() override
   {
-    if (FListener >= 0)
-      close(FListener);
+    for (int socket : {FListener, FClosed})
+      if (socket >= 0)
+        close(socket);
     FDir.reset();
   }
 
-  // Accepts connections (the kernel completes the handshake for a listening
-  // socket) and never reads or answers.
-  int ListenSilently()
+  // A port of the loopback held by a socket of ours. Listening, it accepts
+  // connections (the kernel completes the handshake) and never reads or
+  // answers; else it refuses every connection, and no other program can take it.
+  int LoopbackPort(int& held, bool listening)
   {
-    FListener = socket(AF_INET, SOCK_STREAM, 0);
+    held = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (FListener < 0 || bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0
-        || listen(FListener, 16) != 0
-        || getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      ADD_FAILURE() << "no listening socket for the silent server";
+    if (held < 0 || bind(held, reinterpret_cast<sockaddr*>(&address), length) != 0
+        || (listening && listen(held, 16) != 0)
+        || getsockname(held, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no socket on the loopback";
     return ntohs(address.sin_port);
   }
 
   static constexpr bool HavePostgresDriver = sizeof(POSTGRES_ODBC_DRIVER) > 1;
   std::unique_ptr<TempDir> FDir;
   int FListener = -1;
+  int FClosed = -1;
   std::string UserIni;
 };
 

@@ -14,6 +14,7 @@
 //                   SQLite, each on Folder()/<name>.sqlite3
 //   Unopenable      SQLite on a file in a folder that does not exist
 //   Silent          PostgreSQL on a loopback port that accepts and never answers
+//   Closed          PostgreSQL on a loopback port that refuses every connection
 //   Postgres        the throwaway server of scripts/postgres, when it runs
 namespace OdbcSandbox {
 const std::filesystem::path& Folder();

@@ -106,6 +106,31 @@ TYPED_TEST(ButtonGlyphTest, MarginMinusOneCentresGlyphAndCaption)
   }
 }
 
+// At the smallest sizes that the forms give their buttons, on a coloured
+// bar, the face covers the button: the bar's colour shows nowhere inside it.
+TYPED_TEST(ButtonGlyphTest, TheFaceCoversTheButtonAtTheFormsSizes)
+{
+  auto* bar = new TPanel(this->Form.get());
+  bar->SetParent(this->Form.get());
+  bar->SetBounds(0, 0, 200, 40);
+  bar->SetBevelOuter(bvNone);
+  bar->SetColor(clRed);
+  for (QSize size : {QSize(23, 22), QSize(33, 22), QSize(34, 22), QSize(80, 22)}) {
+    auto* button = new TypeParam(this->Form.get());
+    button->SetParent(bar);
+    button->SetBounds(4, 4, size.width(), size.height());
+    button->SetCaption("Run");
+    QImage image = vcl::WidgetOf(bar)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int red = 0;
+    for (int y = 5; y < 4 + size.height() - 1; ++y)
+      for (int x = 5; x < 4 + size.width() - 1; ++x)
+        red += image.pixel(x, y) == kRed;
+    EXPECT_EQ(red, 0) << size.width() << " x " << size.height();
+    EXPECT_EQ(image.pixel(2, 2), kRed);
+    delete button;
+  }
+}
+
 TYPED_TEST(ButtonGlyphTest, ADisabledButtonShowsItsSecondPictureAndADisabledParentChangesNothing)
 {
   auto* bar = new TPanel(this->Form.get());

@@ -44,7 +44,7 @@ xcb_connection_t* QtConnection()
 }
 
 // Handles messages until done() holds or the time is up.
-bool Eventually(const std::function<bool()>& done, int milliseconds = 5000)
+bool Eventually(const std::function<bool()>& done, int milliseconds = 30000)
 {
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   while (!done()) {

@@ -1,0 +1,208 @@
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "spreadsheet/UniqueFd.h"
+#include "spreadsheet/WindowReport.h"
+#include "tests/platform/winapi/X11TestSupport.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A viewer started as the shell starts it, with the write end of a pipe for
+// its window report.
+struct TViewer {
+  pid_t Pid = -1;
+  UniqueFd Report;
+};
+
+TViewer StartViewer(const fs::path& file)
+{
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  UniqueFd read(ends[0]);
+  UniqueFd write(ends[1]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, write.Get(), 3);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> environment = {std::string(WindowReport::FdVariable) + "=3", "QT_QPA_PLATFORM=xcb"};
+  for (char** e = environ; *e; ++e)
+    environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : environment)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string program = SPREADSHEET_PROGRAM;
+  std::string path = file.string();
+  char* argv[] = {const_cast<char*>(program.c_str()), path.data(), nullptr};
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed)
+    throw std::runtime_error("the viewer did not start");
+  return {pid, std::move(read)};
+}
+
+// The window id that the viewer reported; "" when the pipe closed without
+// one or nothing came for a long while.
+std::string ReportOf(TViewer& viewer)
+{
+  std::string text;
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd p{viewer.Report.Get(), POLLIN, 0};
+    char c = 0;
+    if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0 || read(viewer.Report.Get(), &c, 1) != 1)
+      return "";
+    if (c == '\n')
+      return text;
+    text += c;
+  }
+}
+
+// The viewer's exit status once it ended; none when it still runs after a
+// long while.
+std::optional<int> EndOf(const TViewer& viewer)
+{
+  int status = 0;
+  for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+    if (waitpid(viewer.Pid, &status, WNOHANG) == viewer.Pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(20ms);
+  }
+  return std::nullopt;
+}
+
+// Whether all viewers but one have ended, within a long while.
+bool AwaitOneRunning()
+{
+  for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    if (StartedPrograms::Running().size() == 1)
+      return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// The viewers on a display of the suite's own, their sockets in the test
+// binary's private runtime folder; every viewer ends with its test.
+class HandOverTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() { UseOwnDisplay(); }
+
+  void SetUp() override { std::ofstream(Book) << "Region,Sales\nNorth,120\n"; }
+
+  // The viewer that runs first takes the workbook and shows its window.
+  std::string FirstViewer(const fs::path& file)
+  {
+    Viewers.push_back(StartViewer(file));
+    return ReportOf(Viewers.back());
+  }
+
+  // A later viewer of the workbook: its report, once it has ended.
+  std::string HandedOver(const fs::path& file)
+  {
+    TViewer viewer = StartViewer(file);
+    const std::string report = ReportOf(viewer);
+    EXPECT_EQ(EndOf(viewer), 0) << file;
+    return report;
+  }
+
+  StartedPrograms Programs;
+  TempDir Dir;
+  fs::path Book = Dir.Path() / "handover.csv";
+  std::vector<TViewer> Viewers;
+};
+
+TEST_F(HandOverTest, EveryNameOfAnOpenWorkbookReachesItsViewer)
+{
+  const std::string window = FirstViewer(Book);
+  ASSERT_FALSE(window.empty());
+  fs::create_directory(Dir.Path() / "sub");
+  fs::create_symlink(Book, Dir.Path() / "link.csv");
+  fs::create_hard_link(Book, Dir.Path() / "hard.csv");
+  for (const fs::path& name : {Book, Dir.Path() / "sub" / ".." / "handover.csv", Dir.Path() / "link.csv",
+                               Dir.Path() / "hard.csv"})
+    EXPECT_EQ(HandedOver(name), window) << name;
+
+  // Renamed while open, it is still the workbook that the viewer shows; a
+  // new file under the old name is another workbook.
+  fs::rename(Book, Dir.Path() / "renamed.csv");
+  EXPECT_EQ(HandedOver(Dir.Path() / "renamed.csv"), window);
+  EXPECT_EQ(StartedPrograms::Running(), std::vector<pid_t>{Viewers[0].Pid});
+  std::ofstream(Book) << "a,b\n";
+  EXPECT_FALSE(FirstViewer(Book).empty());
+  EXPECT_EQ(StartedPrograms::Running().size(), 2u);
+}
+
+TEST_F(HandOverTest, AViewerThatDiedLeavesItsSocketAndTheNextTakesOver)
+{
+  ASSERT_FALSE(FirstViewer(Book).empty());
+  kill(Viewers[0].Pid, SIGKILL);
+  waitpid(Viewers[0].Pid, nullptr, 0);
+  const fs::path folder = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "slot-consoles";
+  int sockets = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    sockets += entry.is_socket() ? 1 : 0;
+  EXPECT_EQ(sockets, 1) << "left behind";
+
+  const std::string window = FirstViewer(Book);
+  EXPECT_FALSE(window.empty());
+  EXPECT_EQ(HandedOver(Book), window);
+  EXPECT_EQ(StartedPrograms::Running(), std::vector<pid_t>{Viewers[1].Pid});
+}
+
+TEST_F(HandOverTest, ViewersStartedTogetherShowOneWindow)
+{
+  for (int i = 0; i < 4; ++i)
+    Viewers.push_back(StartViewer(Book));
+  std::vector<std::string> reports;
+  for (TViewer& viewer : Viewers)
+    reports.push_back(ReportOf(viewer));
+  EXPECT_FALSE(reports[0].empty());
+  EXPECT_EQ(reports, std::vector<std::string>(4, reports[0]));
+  EXPECT_TRUE(AwaitOneRunning());
+}
+
+TEST_F(HandOverTest, AStuckViewerIsNotWaitedForLongAndOutlivesTheRequestItMissed)
+{
+  ASSERT_FALSE(FirstViewer(Book).empty());
+  kill(Viewers[0].Pid, SIGSTOP);
+  // No second window: the later viewer gives up and shows nothing.
+  TViewer later = StartViewer(Book);
+  EXPECT_EQ(EndOf(later), 0);
+  pollfd p{later.Report.Get(), POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0) << "no report";
+  EXPECT_EQ(StartedPrograms::Running(), std::vector<pid_t>{Viewers[0].Pid});
+  // Resumed, it answers the missed request into a pipe that nobody reads.
+  later.Report.Reset();
+  kill(Viewers[0].Pid, SIGCONT);
+  EXPECT_FALSE(HandedOver(Book).empty());
+  EXPECT_EQ(StartedPrograms::Running(), std::vector<pid_t>{Viewers[0].Pid});
+}
+
+} // namespace

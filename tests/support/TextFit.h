@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TForm;
+
+// Measures the texts of a form's layout in the fonts its controls show: every
+// label's and button's caption, and a Latin and a Chinese line in every memo
+// and edit, against its control. Gives one line for each text that does not
+// fit, saying by how much; none when all fit.
+std::vector<std::string> TextsThatDoNotFit(TForm& form);
