@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -39,25 +40,19 @@ fs::path UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") / "
 std::optional<TSettingsFile> ReadSettingsFile(const fs::path& file, const std::string& what)
 {
   const std::string named = "The " + what + " " + file.string();
-  struct TDescriptor {
-    int Fd;
-    ~TDescriptor()
-    {
-      if (Fd >= 0)
-        close(Fd);
-    }
-  } opened{open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
-  if (opened.Fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
     return std::nullopt;
-  if (opened.Fd < 0 && errno == ELOOP)
+  if (fd < 0 && errno == ELOOP)
     throw Exception(named + " is not read: it is a symbolic link.");
   // A socket cannot be opened at all.
-  if (opened.Fd < 0 && errno == ENXIO)
+  if (fd < 0 && errno == ENXIO)
     throw Exception(named + " is not read: it is not a regular file.");
-  if (opened.Fd < 0)
+  if (fd < 0)
     throw Exception(named + " cannot be read: " + std::strerror(errno));
+  TScopeGuard closeFile([fd] { close(fd); });
   struct stat status {};
-  if (fstat(opened.Fd, &status) != 0)
+  if (fstat(fd, &status) != 0)
     throw Exception(named + " cannot be read: " + std::strerror(errno));
   if (!S_ISREG(status.st_mode))
     throw Exception(named + " is not read: it is not a regular file.");
@@ -67,7 +62,7 @@ std::optional<TSettingsFile> ReadSettingsFile(const fs::path& file, const std::s
   std::string text;
   char buffer[4096];
   for (;;) {
-    ssize_t n = read(opened.Fd, buffer, sizeof buffer);
+    ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
