@@ -20,8 +20,9 @@ struct TConnectionDefaults {
 // The delivered configuration, for both sides.
 extern const char* const DeliveredConnectionString;
 
-// Throws Exception when the file can be read or written by other users than
-// its owner, or cannot be read.
+// Throws Exception naming the file when it is no regular file of the user's
+// own (a FIFO, a symbolic link, another user's file), can be read or written
+// by other users than its owner, or cannot be read.
 TConnectionDefaults ReadConnectionDefaults();
 
 }

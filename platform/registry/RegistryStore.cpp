@@ -4,10 +4,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -65,6 +68,33 @@ std::string ColumnBlob(sqlite3_stmt* stmt, int column)
   return data ? std::string(data, sqlite3_column_bytes(stmt, column)) : std::string();
 }
 
+// Failures while the store is opened that the opening itself answers: the
+// file or its folder cannot be written (it opens for reading instead), or
+// another process holds the store (it tries again until the busy timeout).
+class TCannotWrite : public Exception {
+  using Exception::Exception;
+};
+class TBusy : public Exception {
+  using Exception::Exception;
+};
+
+// A file name as an SQLite URI, for opening with URI parameters.
+std::string FileUri(const std::filesystem::path& file)
+{
+  static const char hex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c))
+      uri += char(c);
+    else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri;
+}
+
 } // namespace
 
 // A cached prepared statement, reset on every way out so the next use starts clean.
@@ -115,13 +145,12 @@ private:
 
 // A write transaction taken at once (BEGIN IMMEDIATE), so that a writer waits
 // for another process's write at the start and never has to give up halfway;
-// rolled back unless committed.
+// rolled back unless committed. A store open for reading only takes a read
+// transaction: its writers only look before they refuse.
 class TRegistryStore::TTransaction {
 public:
-  explicit TTransaction(TRegistryStore& store, const char* begin = "BEGIN IMMEDIATE") : FStore(store)
-  {
-    FStore.Exec(begin);
-  }
+  explicit TTransaction(TRegistryStore& store) : TTransaction(store, store.FReadOnlyStore ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE") {}
+  TTransaction(TRegistryStore& store, const char* begin) : FStore(store) { FStore.Exec(begin); }
   ~TTransaction()
   {
     if (!FDone)
@@ -148,27 +177,62 @@ TRegistryStore::TRegistryStore(const std::filesystem::path& FileName)
     std::filesystem::create_directories(FFileName.parent_path(), ec);
   if (ec)
     throw Exception("Cannot create the folder of the registry store " + FFileName.string() + ": " + ec.message());
-  int rc = sqlite3_open_v2(FFileName.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  try {
-    if (rc != SQLITE_OK)
-      Fail(rc);
-    sqlite3_extended_result_codes(FDb, 1);
-    sqlite3_busy_timeout(FDb, FBusyTimeout);
-    OpenSchema();
-  } catch (...) {
-    for (auto& [sql, stmt] : FStatements)
-      sqlite3_finalize(stmt);
-    sqlite3_close(FDb);
-    throw;
+  // For writing where the file and its folder allow it, else for reading
+  // only. Reading a store in write-ahead-log mode needs its shared-memory
+  // file, which a folder that cannot be written cannot take: there the file
+  // is read as one that nobody changes meanwhile, which holds while the log
+  // is empty, since no writer can start one in that folder.
+  struct TOpening {
+    std::string Name;
+    int Flags;
+  };
+  const std::filesystem::path wal = FFileName.string() + "-wal";
+  const bool logEmpty = !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
+  const std::vector<TOpening> openings = {
+      {FFileName.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE},
+      {FFileName.string(), SQLITE_OPEN_READONLY},
+      {FileUri(FFileName) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+  const std::size_t tries = logEmpty ? openings.size() : openings.size() - 1;
+  for (std::size_t i = 0; i < tries; ++i) {
+    try {
+      Connect(openings[i].Name, openings[i].Flags);
+      OpenSchema();
+      return;
+    } catch (const TCannotWrite&) {
+      Disconnect();
+      if (i + 1 == tries)
+        throw;
+    } catch (...) {
+      Disconnect();
+      throw;
+    }
   }
 }
 
-TRegistryStore::~TRegistryStore()
+void TRegistryStore::Connect(const std::string& Name, int Flags)
+{
+  int rc = sqlite3_open_v2(Name.c_str(), &FDb, Flags, nullptr);
+  if (rc == SQLITE_CANTOPEN && !std::filesystem::exists(FFileName))
+    throw Exception("The registry store " + FFileName.string() + " does not exist and cannot be made: "
+                    + sqlite3_errstr(rc));
+  if (rc != SQLITE_OK)
+    Fail(rc);
+  sqlite3_extended_result_codes(FDb, 1);
+  sqlite3_busy_timeout(FDb, FBusyTimeout);
+  // A file that cannot be written opens for reading by itself.
+  FReadOnlyStore = sqlite3_db_readonly(FDb, "main") == 1;
+}
+
+void TRegistryStore::Disconnect()
 {
   for (auto& [sql, stmt] : FStatements)
     sqlite3_finalize(stmt);
+  FStatements.clear();
   sqlite3_close(FDb);
+  FDb = nullptr;
 }
+
+TRegistryStore::~TRegistryStore() { Disconnect(); }
 
 std::filesystem::path TRegistryStore::DefaultFileName()
 {
@@ -209,8 +273,10 @@ void TRegistryStore::Fail(int Code)
   switch (Code & 0xff) {
   case SQLITE_BUSY:
   case SQLITE_LOCKED:
-    throw Exception("The registry store " + file + " is locked by another process: it stayed locked for more than "
-                    + std::to_string(FBusyTimeout) + " ms. Try again later.");
+    throw TBusy("The registry store " + file + " is locked by another process: it stayed locked for more than "
+                + std::to_string(FBusyTimeout) + " ms. Try again later.");
+  case SQLITE_READONLY:
+    throw TCannotWrite("The registry store " + file + " cannot be used: " + sqlite3_errmsg(FDb));
   case SQLITE_NOTADB:
     throw Exception("The registry store " + file + " is not a database. Move it away to start an empty registry.");
   default:
@@ -229,49 +295,59 @@ void TRegistryStore::Exec(const char* Sql) { Check(sqlite3_exec(FDb, Sql, nullpt
 
 void TRegistryStore::OpenSchema()
 {
-  auto applicationId = [this] {
-    TStatement q(*this, "PRAGMA application_id");
-    return q.Step() ? q.Int(0) : 0;
-  };
-  auto isEmpty = [this] {
-    TStatement q(*this, "SELECT count(*) FROM sqlite_master");
-    return q.Step() && q.Int(0) == 0;
-  };
-  auto foreign = [this] {
-    return Exception("The registry store " + FFileName.string()
-                     + " is a database of another kind, not a registry store. Move it away to start an empty registry.");
-  };
-  // Checked before anything is written, so that another program's database
-  // is left as it was.
-  std::int64_t id = applicationId();
-  if (id != StoreApplicationId && !(id == 0 && isEmpty()))
-    throw foreign();
-  Exec("PRAGMA journal_mode=WAL");
+  Exec("PRAGMA foreign_keys=ON");
   // In WAL mode NORMAL keeps every committed write across a crash of the
   // process; only a power loss may take back the last ones.
   Exec("PRAGMA synchronous=NORMAL");
-  Exec("PRAGMA foreign_keys=ON");
-  if (id != StoreApplicationId) {
+  // Some of SQLite's waits give up before the busy timeout without asking
+  // the busy handler (a journal mode change, locks it would otherwise wait
+  // for in a circle): the opening tries again until the timeout has passed.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FBusyTimeout);
+  for (;;) {
+    try {
+      CheckSchema();
+      return;
+    } catch (const TBusy&) {
+      if (std::chrono::steady_clock::now() >= until)
+        throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+}
+
+void TRegistryStore::CheckSchema()
+{
+  {
+    // One transaction from the look at the file to the new schema, so that
+    // of processes opening a new store at once one makes it and the others
+    // find it made. A write transaction, but for a store that cannot be
+    // written, which is looked at only.
     TTransaction t(*this);
-    // Another process may have made the store since the check above.
-    id = applicationId();
+    TStatement application(*this, "PRAGMA application_id");
+    const std::int64_t id = application.Step() ? application.Int(0) : 0;
     if (id != StoreApplicationId) {
-      if (id != 0 || !isEmpty())
-        throw foreign();
+      TStatement count(*this, "SELECT count(*) FROM sqlite_master");
+      // Another program's database is left as it was.
+      if (id != 0 || !count.Step() || count.Int(0) != 0)
+        throw Exception("The registry store " + FFileName.string()
+                        + " is a database of another kind, not a registry store. Move it away to start an empty "
+                          "registry.");
+      if (FReadOnlyStore)
+        throw Exception("The registry store " + FFileName.string() + " is empty and cannot be written.");
       Exec(Schema("main").c_str());
       Exec("INSERT INTO keys(parent, name) VALUES(NULL, '')");
     }
+    TStatement version(*this, "PRAGMA user_version");
+    if (!version.Step() || version.Int(0) != SchemaVersion)
+      throw Exception("The registry store " + FFileName.string() + " was made by another version of this system.");
+    TStatement root(*this, "SELECT id FROM keys WHERE parent IS NULL");
+    if (!root.Step())
+      throw Exception("The registry store " + FFileName.string() + " has no root key.");
+    FRoot = root.Int(0);
     t.Commit();
   }
-  {
-    TStatement q(*this, "PRAGMA user_version");
-    if (!q.Step() || q.Int(0) != SchemaVersion)
-      throw Exception("The registry store " + FFileName.string() + " was made by another version of this system.");
-  }
-  TStatement root(*this, "SELECT id FROM keys WHERE parent IS NULL");
-  if (!root.Step())
-    throw Exception("The registry store " + FFileName.string() + " has no root key.");
-  FRoot = root.Int(0);
+  if (!FReadOnlyStore)
+    Exec("PRAGMA journal_mode=WAL");
 }
 
 bool TRegistryStore::KeyAlive(TRegKeyId Key)
@@ -321,7 +397,7 @@ std::optional<TRegKeyId> TRegistryStore::CreateKey(TRegKeyId Base, std::string_v
       key = *child;
       continue;
     }
-    if (ReadOnly(key) || (key == Base && !BaseWritable))
+    if (FReadOnlyStore || ReadOnly(key) || (key == Base && !BaseWritable))
       return std::nullopt;
     TStatement insert(*this, "INSERT INTO keys(parent, name) VALUES(?, ?)");
     insert.Bind(1, key).Bind(2, part).Step();
@@ -333,7 +409,7 @@ std::optional<TRegKeyId> TRegistryStore::CreateKey(TRegKeyId Base, std::string_v
 
 bool TRegistryStore::DeleteKey(TRegKeyId Key)
 {
-  if (Key == FRoot)
+  if (Key == FRoot || FReadOnlyStore)
     return false;
   TTransaction t(*this);
   TStatement q(*this, "DELETE FROM keys WHERE id = ?");
@@ -351,6 +427,8 @@ bool TRegistryStore::ReadOnly(TRegKeyId Key)
 
 bool TRegistryStore::SetReadOnly(TRegKeyId Key, bool ReadOnly)
 {
+  if (FReadOnlyStore)
+    return false;
   TTransaction t(*this);
   TStatement q(*this, "UPDATE keys SET read_only = ? WHERE id = ?");
   q.Bind(1, ReadOnly ? 1 : 0).Bind(2, Key).Step();
@@ -395,6 +473,8 @@ std::vector<TRegValue> TRegistryStore::Values(TRegKeyId Key)
 
 bool TRegistryStore::WriteValue(TRegKeyId Key, std::string_view Name, std::uint32_t Type, std::string_view Data)
 {
+  if (FReadOnlyStore)
+    return false;
   TTransaction t(*this);
   if (!KeyAlive(Key))
     return false;
@@ -407,6 +487,8 @@ bool TRegistryStore::WriteValue(TRegKeyId Key, std::string_view Name, std::uint3
 
 bool TRegistryStore::DeleteValue(TRegKeyId Key, std::string_view Name)
 {
+  if (FReadOnlyStore)
+    return false;
   TTransaction t(*this);
   TStatement q(*this, "DELETE FROM \"values\" WHERE key = ? AND name = ?");
   q.Bind(1, Key).Bind(2, Name).Step();

@@ -34,12 +34,15 @@ struct TRegValue {
 //
 // Failures of the store itself (not a database, locked, disk full) raise
 // Exception naming the file; refusals that the registry knows (a missing key,
-// a read-only mark) are results.
+// a read-only mark, a store that cannot be written) are results.
 class TRegistryStore {
 public:
-  // Opens the store, making the file and its folder when missing. A file that
-  // is not a store (not a database, or a database of another kind) raises
-  // Exception: it is never replaced by a new store.
+  // Opens the store, making the file and its folder when missing. A store
+  // whose file or folder cannot be written is opened for reading only: every
+  // change to it is refused. A file that is not a store (not a database, or a
+  // database of another kind) raises Exception: it is never replaced by a new
+  // store. Processes opening a missing store at once make it once; each waits
+  // up to the busy timeout for the others.
   explicit TRegistryStore(const std::filesystem::path& FileName);
   ~TRegistryStore();
   TRegistryStore(const TRegistryStore&) = delete;
@@ -97,13 +100,17 @@ private:
   [[noreturn]] void Fail(int Code);
   void Check(int Code);
   void Exec(const char* Sql);
+  void Connect(const std::string& Name, int Flags);
+  void Disconnect();
   void OpenSchema();
+  void CheckSchema();
   std::optional<TRegKeyId> Child(TRegKeyId Parent, std::string_view Name);
   std::optional<TRegKeyId> Walk(TRegKeyId Base, std::string_view Path);
 
   std::filesystem::path FFileName;
   sqlite3* FDb = nullptr;
   int FBusyTimeout;
+  bool FReadOnlyStore = false;
   TRegKeyId FRoot = 0;
   std::map<const char*, sqlite3_stmt*> FStatements;
 };

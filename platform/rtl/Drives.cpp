@@ -1,7 +1,6 @@
 #include "platform/rtl/Drives.h"
 
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,13 +32,17 @@ char DriveLetter(char c)
 
 // Reads drives.ini over the built-in C: = "/". Lines that map no letter to an
 // absolute folder are skipped: a folder relative to whatever the working
-// directory happens to be would move with every SetCurrentDir.
+// directory happens to be would move with every SetCurrentDir. A refused file
+// leaves the built-in map and raises.
 void Load(TDriveMap& map)
 {
   map.Folders.clear();
   map.Folders['C'] = "/";
-  std::ifstream in(UserConfigFolder() / "drives.ini");
-  for (auto [key, folder] : ReadSettingLines(in)) {
+  map.Loaded = true;
+  std::optional<TSettingsFile> settings = ReadSettingsFile(UserConfigFolder() / "drives.ini", "drive settings file");
+  if (!settings)
+    return;
+  for (auto [key, folder] : settings->Lines) {
     if (key.size() == 2 && key[1] == ':')
       key.pop_back();
     char letter = key.size() == 1 ? DriveLetter(key[0]) : 0;
@@ -50,15 +53,26 @@ void Load(TDriveMap& map)
     else if (folder[0] == '/')
       map.Folders[letter] = fs::path(folder).lexically_normal();
   }
-  map.Loaded = true;
+}
+
+// The first use reads the setting where the program has not (ReloadDriveMap,
+// which the application's start-up calls and which reports a refused file).
+void LoadOnFirstUse(TDriveMap& map)
+{
+  if (map.Loaded)
+    return;
+  try {
+    Load(map);
+  } catch (const Exception&) {
+    // The built-in map stands; nothing here can tell the user.
+  }
 }
 
 std::map<char, fs::path> Folders()
 {
   TDriveMap& map = Map();
   std::lock_guard guard(map.Lock);
-  if (!map.Loaded)
-    Load(map);
+  LoadOnFirstUse(map);
   return map.Folders;
 }
 
@@ -204,8 +218,7 @@ void MapDrive(char letter, const fs::path& hostDir)
     throw Exception(FormatMessage("%s is no drive letter", {std::string(1, letter)}));
   TDriveMap& map = Map();
   std::lock_guard guard(map.Lock);
-  if (!map.Loaded)
-    Load(map);
+  LoadOnFirstUse(map);
   map.Folders[drive] = fs::absolute(hostDir).lexically_normal();
 }
 
@@ -213,8 +226,7 @@ void UnmapDrive(char letter)
 {
   TDriveMap& map = Map();
   std::lock_guard guard(map.Lock);
-  if (!map.Loaded)
-    Load(map);
+  LoadOnFirstUse(map);
   map.Folders.erase(DriveLetter(letter));
 }
 

@@ -6,7 +6,8 @@
 
 // Drive letters stand for host folders. Without any setting C: is the host
 // root "/". The setting is the file drives.ini in
-// $XDG_CONFIG_HOME/slot-consoles/ (default ~/.config), read once on first use:
+// $XDG_CONFIG_HOME/slot-consoles/ (default ~/.config), read by the
+// application's start-up (ReloadDriveMap), else on first use:
 // lines "C=/some/dir" map a letter (either case) to a folder, "D=" with no
 // folder removes a drive; blank lines, "[section]" lines and lines starting
 // with ';' or '#' are skipped. MapDrive/UnmapDrive override it for the rest of
@@ -32,7 +33,9 @@
 
 void MapDrive(char letter, const std::filesystem::path& hostDir);
 void UnmapDrive(char letter);
-// Forgets MapDrive/UnmapDrive and reads the setting file again.
+// Forgets MapDrive/UnmapDrive and reads the setting file again. The file is
+// read only when it is a regular file of the user's own (UserSettings.h);
+// anything else leaves the built-in map and raises Exception naming it.
 void ReloadDriveMap();
 
 // The mapped drive letters in upper case, in alphabetical order, drives

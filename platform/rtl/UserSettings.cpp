@@ -1,10 +1,17 @@
 #include "platform/rtl/UserSettings.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -30,17 +37,51 @@ fs::path UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share") / 
 
 fs::path UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") / "slot-consoles"; }
 
-std::vector<std::pair<std::string, std::string>> ReadSettingLines(std::istream& in)
+std::optional<TSettingsFile> ReadSettingsFile(const fs::path& file, const std::string& what)
 {
-  std::vector<std::pair<std::string, std::string>> lines;
-  for (std::string line; std::getline(in, line);) {
-    std::string_view text = Trim(line);
-    if (text.empty() || text[0] == ';' || text[0] == '#' || text[0] == '[')
+  const std::string named = "The " + what + " " + file.string();
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+    return std::nullopt;
+  if (fd < 0 && errno == ELOOP)
+    throw Exception(named + " is not read: it is a symbolic link.");
+  // A socket cannot be opened at all.
+  if (fd < 0 && errno == ENXIO)
+    throw Exception(named + " is not read: it is not a regular file.");
+  if (fd < 0)
+    throw Exception(named + " cannot be read: " + std::strerror(errno));
+  TScopeGuard closeFile([fd] { close(fd); });
+  struct stat status {};
+  if (fstat(fd, &status) != 0)
+    throw Exception(named + " cannot be read: " + std::strerror(errno));
+  if (!S_ISREG(status.st_mode))
+    throw Exception(named + " is not read: it is not a regular file.");
+  if (status.st_uid != geteuid())
+    throw Exception(named + " is not read: it belongs to another user.");
+
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
       continue;
-    std::size_t eq = text.find('=');
+    if (n < 0)
+      throw Exception(named + " cannot be read: " + std::strerror(errno));
+    if (n == 0)
+      break;
+    text.append(buffer, std::size_t(n));
+  }
+
+  TSettingsFile settings{{}, fs::perms(status.st_mode) & fs::perms::mask};
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::string_view content = Trim(line);
+    if (content.empty() || content[0] == ';' || content[0] == '#' || content[0] == '[')
+      continue;
+    std::size_t eq = content.find('=');
     if (eq == std::string_view::npos)
       continue;
-    lines.emplace_back(std::string(Trim(text.substr(0, eq))), std::string(Trim(text.substr(eq + 1))));
+    settings.Lines.emplace_back(std::string(Trim(content.substr(0, eq))), std::string(Trim(content.substr(eq + 1))));
   }
-  return lines;
+  return settings;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <istream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +13,18 @@
 std::filesystem::path UserDataFolder();
 std::filesystem::path UserConfigFolder();
 
-// The "key=value" lines of a settings file, in file order, key and value
-// trimmed. Blank lines, "[section]" lines, lines starting with ';' or '#' and
-// lines without '=' are skipped.
-std::vector<std::pair<std::string, std::string>> ReadSettingLines(std::istream& in);
+struct TSettingsFile {
+  // The "key=value" lines, in file order, key and value trimmed. Blank
+  // lines, "[section]" lines, lines starting with ';' or '#' and lines
+  // without '=' are skipped.
+  std::vector<std::pair<std::string, std::string>> Lines;
+  std::filesystem::perms Permissions;
+};
+
+// Reads a settings file of the user's. Only a regular file that the user
+// owns is read: it is opened without following a symbolic link and without
+// waiting for a writer (a FIFO in its place would hold the program), and
+// judged by the opened file, so that the file judged is the file read.
+// Nothing when there is no file; anything else in its place, or a file that
+// cannot be read, raises Exception naming it: "The <what> <file> ...".
+std::optional<TSettingsFile> ReadSettingsFile(const std::filesystem::path& file, const std::string& what);

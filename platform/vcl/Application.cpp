@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "platform/rtl/Drives.h"
+#include "platform/vcl/BoxText.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtBridge.h"
@@ -57,6 +59,14 @@ void TApplication::Initialize()
   // point go before an exit handler registered now runs, so Run shuts down
   // by itself.
   std::atexit([] { Application->Shutdown(); });
+  // The drive setting is read now, so that a settings file refused in its
+  // place is shown at the start, before any path is used; the built-in map
+  // then stands.
+  try {
+    ReloadDriveMap();
+  } catch (const Exception&) {
+    HandleException(this);
+  }
 }
 
 void TApplication::Shutdown()
@@ -122,6 +132,6 @@ void TApplication::HandleException(TObject* Sender)
 
 void TApplication::ShowException(const Exception& E)
 {
-  QMessageBox box(QMessageBox::Critical, vcl::ToQString(FTitle), vcl::ToQString(E.Message()), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, vcl::ToQString(FTitle), vcl::BoxText(E.Message()), QMessageBox::Ok);
   box.exec();
 }

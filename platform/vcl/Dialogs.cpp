@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/BoxText.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
 
 void ShowMessage(const std::string& text)
 {
-  QMessageBox box(QMessageBox::NoIcon, vcl::ToQString(Application->Title()), vcl::ToQString(text));
+  QMessageBox box(QMessageBox::NoIcon, vcl::ToQString(Application->Title()), vcl::BoxText(text));
   box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.exec();
 }
@@ -50,7 +51,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
                                 {nullptr, QMessageBox::NoIcon}};
   const TKind& kind = kinds[type];
   QString title = kind.Title ? QString::fromLatin1(kind.Title) : vcl::ToQString(Application->Title());
-  TScreenCentredBox box(kind.Icon, title, vcl::ToQString(text));
+  TScreenCentredBox box(kind.Icon, title, vcl::BoxText(text));
   struct TButtonKind {
     TMsgDlgBtn Button;
     const char* Caption;

@@ -2,7 +2,9 @@
 
 #include "platform/vcl/WinControl.h"
 
-// A one-line text edit.
+// A one-line text edit, without a length limit of its own. Until the user
+// edits it, it gives back exactly the bytes it was given, bytes that are no
+// UTF-8 included; once edited, it gives what it shows.
 class TEdit : public TWinControl {
   RTL_CLASS(TEdit)
 
@@ -16,4 +18,7 @@ public:
 
 protected:
   void ApplyColor() override;
+
+private:
+  std::string FGiven;
 };

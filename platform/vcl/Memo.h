@@ -5,6 +5,10 @@
 // A multi-line edit: long lines wrap on screen, Enter starts a new line, Tab
 // moves the focus, no scroll bars. Its text is its lines joined by CR LF,
 // with none after the last line; the wrapping adds none.
+//
+// Until the user edits it, the memo gives back exactly the bytes it was
+// given, line breaks of any kind and bytes that are no UTF-8 included; once
+// edited, it gives what it shows.
 class TMemo : public TWinControl {
   RTL_CLASS(TMemo)
 
@@ -18,4 +22,7 @@ public:
 
 protected:
   void ApplyColor() override;
+
+private:
+  std::string FGiven;
 };

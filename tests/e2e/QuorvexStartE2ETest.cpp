@@ -1,10 +1,12 @@
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/SlotKey.h"
 #include "platform/registry/TRegistry.h"
@@ -86,6 +88,25 @@ TEST_F(QuorvexStartE2ETest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
     SCOPED_TRACE(n);
     EXPECT_EQ(ReadSlotValue(reg, JobConsoleRootKey, n, "Title"), std::string("Function ") + SlotLetter(n));
   }
+}
+
+// A FIFO in place of the drive setting is reported in a box at the start,
+// and the program goes on to its first start.
+TEST(QuorvexSettingsFileE2ETest, ASettingsFileThatIsNoRegularFileIsReportedAndTheProgramGoesOn)
+{
+  UseOwnDisplay();
+  TempDir home;
+  const std::filesystem::path settings = home.Path() / "config" / "slot-consoles" / "drives.ini";
+  std::filesystem::create_directories(settings.parent_path());
+  ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+  RunningProgram program;
+  ASSERT_TRUE(program.Start(QUORVEX_PROGRAM, {{"XDG_DATA_HOME", (home.Path() / "data").string()},
+                                              {"XDG_CONFIG_HOME", (home.Path() / "config").string()}}));
+  const std::string box = ShownWindowTitled("Quorvex", 20s);
+  ASSERT_FALSE(box.empty()) << "no message about the drive setting";
+  EXPECT_TRUE(ShownWindowTitled("FormLinkFile", 0ms).empty()) << "the program went on before the message";
+  KeysTo(box, "Return");
+  EXPECT_FALSE(ShownWindowTitled("FormLinkFile", 20s).empty()) << "the program did not go on";
 }
 
 }

@@ -14,6 +14,7 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/Timer.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/StoredTexts.h"
 #include "tests/support/TempDir.h"
 
 using quorvex::TFormLinkDetail;
@@ -162,6 +163,30 @@ TEST_F(LinkDetailTest, StoredValuesShowAsTextAndGoBackAsRegSz)
   EXPECT_EQ(Errors, std::vector<std::string>{});
   for (std::size_t i = 0; i < cases.size(); ++i)
     ExpectValue(ValueName(static_cast<int>(i) + 1), REG_SZ, cases[i].Shown + '\0');
+}
+
+TEST_F(LinkDetailTest, StoredBytesGoBackUnchangedUnlessTheUserEditsThem)
+{
+  const std::vector<TStoredText>& texts = StoredTexts();
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    Set(SlotC, ValueName(int(i) + 1), REG_SZ, texts[i].Before);
+  const int edited = int(texts.size()) + 1;
+  Set(SlotC, ValueName(edited), REG_SZ, "one\rtwo\xE2\x80\xA8three\0"s);
+
+  ShowDetail(SlotC, [&](TFormLinkDetail& form) {
+    Memo(form, edited)->SetFocus();
+    PressKey(&form, VK_END, {ssCtrl});
+    TypeText(&form, "\nfour");
+  });
+
+  EXPECT_EQ(Errors, std::vector<std::string>{});
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i].Case);
+    ExpectValue(ValueName(int(i) + 1), REG_SZ, texts[i].After);
+  }
+  // Edited, the memo gives its lines joined by CR LF; a line separator stays
+  // what it is, within its line.
+  ExpectValue(ValueName(edited), REG_SZ, "one\r\ntwo\xE2\x80\xA8three\r\nfour\0"s);
 }
 
 TEST_F(LinkDetailTest, TypedLinesAndAnEmptiedMemoAreStoredAndShownAgain)

@@ -16,9 +16,11 @@
 #include "platform/vcl/Timer.h"
 #include "tests/job_console/ConsoleFixture.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/StoredTexts.h"
 #include "tests/support/TextFit.h"
 
 using namespace quorvex;
+using namespace std::string_literals;
 
 namespace {
 
@@ -169,6 +171,38 @@ TEST_F(LinkFileTest, RowsAreLoadedAndEveryWayOfClosingWritesAll26)
     EXPECT_EQ(Stored(Slot(26), "FileName"), "D:\\last.xls");
     EXPECT_EQ(Stored(Slot(26), "Title"), "");
   }
+}
+
+TEST_F(LinkFileTest, StoredBytesGoBackUnchangedUnlessTheUserEditsThem)
+{
+  SetTitles({});
+  const std::vector<TStoredText>& texts = StoredTexts();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SetValue(Slot(int(i) + 1), "Title", REG_SZ, texts[i].Before);
+    SetValue(Slot(int(i) + 1), "FileName", REG_SZ, texts[i].Before);
+  }
+  const int edited = int(texts.size()) + 1;
+  SetValue(Slot(edited), "Title", REG_SZ, "a\xC2\xA0" "b\n\xFF\0"s);
+  SetValue(Slot(edited), "FileName", REG_SZ, "C:\\\xFF\0"s);
+  ShowSettings([&](TFormLinkFile& f) {
+    Memo(f, edited)->SetFocus();
+    PressKey(&f, VK_END, {ssCtrl});
+    TypeText(&f, "!");
+    Edit(f, edited)->SetFocus();
+    PressKey(&f, VK_END);
+    TypeText(&f, "x");
+    ClickOn(f.BBClose);
+  });
+  EXPECT_TRUE(Errors.empty());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i].Case);
+    EXPECT_EQ(Value(Slot(int(i) + 1), "Title")->Data, texts[i].After);
+    EXPECT_EQ(Value(Slot(int(i) + 1), "FileName")->Data, texts[i].After);
+  }
+  // What the rows edited show: their line break as CR LF, a byte that is no
+  // UTF-8 as the replacement character it showed as.
+  EXPECT_EQ(Value(Slot(edited), "Title")->Data, "a\xC2\xA0" "b\r\n\xEF\xBF\xBD!\0"s);
+  EXPECT_EQ(Value(Slot(edited), "FileName")->Data, "C:\\\xEF\xBF\xBDx\0"s);
 }
 
 TEST_F(LinkFileTest, FirstStartWritesTheFirstStartTitles)

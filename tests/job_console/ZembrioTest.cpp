@@ -18,6 +18,7 @@
 #include "platform/vcl/Timer.h"
 #include "tests/job_console/ConsoleFixture.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/ReadOnlyStore.h"
 
 using namespace quorvex;
 
@@ -281,6 +282,40 @@ TEST_F(ZembrioTest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
     EXPECT_TRUE(Button(n)->Enabled());
     EXPECT_TRUE(ShowsImage(n, 1));
   }
+}
+
+// The titles show; what the settings window writes is refused with the
+// registry's own text, and its second close closes it.
+TEST_F(ZembrioTest, AStoreThatCannotBeWrittenShowsItsTitles)
+{
+  const auto file = TRegistryStore::DefaultFileName();
+  {
+    // Made apart from the shared store, which the console opens below.
+    TRegistryStore store(file);
+    for (int n = 1; n <= SlotCount; ++n)
+      ASSERT_TRUE(store.WriteValue(*store.CreateKey(store.Root(), Slot(n), true), "Title", REG_SZ,
+                                   "Function " + L(n) + '\0'));
+  }
+  ReadOnlyStore readOnly(DriveC().parent_path(), file, ReadOnlyStore::FolderAndFile);
+  MakeConsole();
+  EXPECT_EQ(Errors, std::vector<std::string>{});
+  for (int n = 1; n <= SlotCount; ++n)
+    EXPECT_EQ(Button(n)->Caption(), "Function " + L(n));
+
+  bool shown = false;
+  WhenModalForm([&](TForm& settings) {
+    shown = true;
+    EXPECT_EQ(settings.Find<TMemo>("MemoC")->Text(), "Function C");
+    Application->OnException = [&](TObject*, const Exception& e) {
+      Errors.push_back(e.Message());
+      if (Errors.size() == 1)
+        Later([&] { ClickOn(settings.Find<TControl>("BBClose")); });
+    };
+    ClickOn(settings.Find<TControl>("BBClose"));
+  });
+  PressKey(Console.get(), VK_F10, {ssCtrl});
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Errors, (std::vector<std::string>{"Failed to set data for 'Title'", "Failed to set data for 'Title'"}));
 }
 
 TEST_F(ZembrioTest, OpeningASlotWithoutAJobWindowClassReportsIt)

@@ -15,6 +15,7 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/SpeedButton.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/StoredTexts.h"
 #include "tests/support/TextFit.h"
 #include "tests/workbook_console/WorkbookFixture.h"
 #include "workbook_console/LinkFile.h"
@@ -136,6 +137,35 @@ TEST_F(Settings, RowsAreLoadedAndEveryRowIsWrittenOnClose)
   EXPECT_EQ(Stored('D', "Title"), "Delta\0"s);
   EXPECT_EQ(Stored('Z', "Title"), "\0"s);
   EXPECT_EQ(Errors, std::vector<std::string>{});
+}
+
+TEST_F(Settings, StoredBytesGoBackUnchangedUnlessTheUserEditsThem)
+{
+  const std::vector<TStoredText>& texts = StoredTexts();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SetSlotValue(SlotLetter(int(i) + 1), "Title", REG_SZ, texts[i].Before);
+    SetSlotValue(SlotLetter(int(i) + 1), "FileName", REG_SZ, texts[i].Before);
+  }
+  const char edited = SlotLetter(int(texts.size()) + 1);
+  SetSlot(edited, "a\xC2\xA0" "b", "C:\\\xA4\xA4.xls");
+  Make();
+  ShowAndClose([&](TFormLinkFile& shown) {
+    Memo(edited)->SetFocus();
+    PressKey(&shown, VK_HOME, {ssCtrl});
+    TypeText(&shown, "!");
+    Edit(edited)->SetFocus();
+    PressKey(&shown, VK_HOME);
+    TypeText(&shown, "D");
+  });
+  EXPECT_EQ(Errors, std::vector<std::string>{});
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i].Case);
+    EXPECT_EQ(Stored(SlotLetter(int(i) + 1), "Title"), texts[i].After);
+    EXPECT_EQ(Stored(SlotLetter(int(i) + 1), "FileName"), texts[i].After);
+  }
+  EXPECT_EQ(Stored(edited, "Title"), "!a\xC2\xA0" "b\0"s) << "an edited memo keeps its no-break space";
+  EXPECT_EQ(Stored(edited, "FileName"), "DC:\\\xEF\xBF\xBD\xEF\xBF\xBD.xls\0"s)
+    << "an edited edit gives what it showed";
 }
 
 TEST_F(Settings, BBCloseEnterOnItAndAltF4CloseAndSaveWhileEscClosesNothing)

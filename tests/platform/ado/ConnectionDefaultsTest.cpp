@@ -1,6 +1,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -64,5 +67,38 @@ TEST_F(ConnectionDefaults, AFileThatOthersCanReachIsRefused)
       EXPECT_EQ(e.Message().find("Zq7"), std::string::npos) << e.Message();
     }
   }
+}
+
+// Only a regular file of the user's own is read: a FIFO would hold the
+// program in its opening, a link may lead to another user's file.
+TEST_F(ConnectionDefaults, AFileThatIsNoRegularFileOfTheUsersOwnIsRefusedByName)
+{
+  const fs::path target = File.parent_path() / "elsewhere.ini";
+  struct TCase {
+    const char* Name;
+    std::function<void()> Make;
+  };
+  const TCase cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(File.c_str(), 0600), 0); }},
+      {"link",
+       [&] {
+         std::ofstream(target) << "Source=Data Source=Elsewhere\n";
+         fs::permissions(target, OwnerOnly);
+         fs::create_symlink(target, File);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Make();
+    try {
+      quorvex::ReadConnectionDefaults();
+      ADD_FAILURE() << "read the " << c.Name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().find("The connection settings file " + File.string() + " is not read: "), 0u)
+        << e.Message();
+    }
+    fs::remove(File);
+  }
+  fs::remove(target);
 }
 }

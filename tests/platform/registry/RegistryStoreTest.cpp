@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/registry/TRegistry.h"
 #include "tests/platform/registry/RegistryFixture.h"
+#include "tests/support/ReadOnlyStore.h"
 
 namespace {
 
@@ -68,6 +72,8 @@ extern "C" char** environ;
 //     and gives it up after <ms>, or when a byte arrives on stdin for 0.
 //   write <prefix> <count>: waits for a byte on stdin, then writes <count>
 //     values into Brelno\A through a registry object.
+//   open: waits for a byte on stdin, then opens the store and looks a key up;
+//     a refusal is told on stderr.
 int RunChildRole()
 {
   const char* role = std::getenv("REGISTRY_TEST_ROLE");
@@ -90,6 +96,18 @@ int RunChildRole()
     else if (read(0, &c, 1) != 1)
       _exit(3);
     _exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 4);
+  }
+  if (kind == "open") {
+    if (read(0, &c, 1) != 1)
+      _exit(2);
+    try {
+      TRegistryStore store(std::getenv("REGISTRY_TEST_STORE"));
+      store.FindKey(store.Root(), "Brelno");
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "%s\n", e.Message().c_str());
+      _exit(4);
+    }
+    _exit(0);
   }
   std::string prefix;
   int count = 0;
@@ -197,6 +215,79 @@ TEST_F(TRegistryStoreTest, AWriterWaitsForAnotherProcessThenReportsTheLock)
   EXPECT_EQ(holder.Wait(), 0);
   reg.WriteString("Title", "after");
   EXPECT_EQ(reg.ReadString("Title"), "after");
+}
+
+TEST_F(TRegistryStoreTest, OpeningWaitsTheWholeBusyTimeoutForAWriterOfAnotherProcess)
+{
+  Make("Brelno");
+  const auto file = Store().FileName();
+  TChild holder("lock 0", file);
+  ASSERT_TRUE(holder.Heard());
+  const auto start = std::chrono::steady_clock::now();
+  std::string message = Raised([&] { TRegistryStore again(file); });
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+  EXPECT_NE(message.find("stayed locked for more than 5000 ms"), std::string::npos) << message;
+  holder.Tell();
+  EXPECT_EQ(holder.Wait(), 0);
+  EXPECT_EQ(Raised([&] { TRegistryStore again(file); }), "");
+}
+
+// Processes that find the store missing make it once among them; none is
+// refused.
+TEST_F(TRegistryStoreTest, ProcessesOpeningAMissingStoreAtOnceAllOpenIt)
+{
+  constexpr int Rounds = 50;
+  constexpr int Processes = 8;
+  int refused = 0;
+  for (int round = 0; round < Rounds; ++round) {
+    const auto file = Home().Path() / std::to_string(round) / "registry.sqlite3";
+    std::vector<std::unique_ptr<TChild>> children;
+    for (int i = 0; i < Processes; ++i)
+      children.push_back(std::make_unique<TChild>("open", file));
+    for (auto& child : children)
+      child->Tell();
+    for (auto& child : children)
+      refused += child->Wait() != 0;
+    TRegistryStore made(file);
+    EXPECT_EQ(made.SubKeys(made.Root()), std::vector<std::string>{}) << "round " << round;
+  }
+  EXPECT_EQ(refused, 0);
+}
+
+// A store whose folder or file cannot be written still reads; a change is
+// refused as the registry refuses one, with its own texts.
+TEST_F(TRegistryStoreTest, AStoreThatCannotBeWrittenStillReads)
+{
+  for (ReadOnlyStore::TWhat what : {ReadOnlyStore::Folder, ReadOnlyStore::File, ReadOnlyStore::FolderAndFile}) {
+    SCOPED_TRACE(what);
+    setenv("XDG_DATA_HOME", (Home().Path() / std::to_string(what)).c_str(), 1);
+    const auto file = TRegistryStore::DefaultFileName();
+    {
+      TRegistryStore store(file);
+      ASSERT_TRUE(store.WriteValue(*store.CreateKey(store.Root(), "Brelno\\A", true), "Title", REG_SZ, "kept\0"s));
+    }
+    {
+      ReadOnlyStore readOnly(Home().Path(), file, what);
+      TRegistry reg;
+      EXPECT_TRUE(reg.KeyExists("Brelno"));
+      ASSERT_TRUE(reg.OpenKey("Brelno\\A", false));
+      EXPECT_EQ(reg.ReadString("Title"), "kept");
+      EXPECT_EQ(Raised([&] { reg.WriteString("Title", "changed"); }), "Failed to set data for 'Title'");
+      EXPECT_EQ(Raised([&] { reg.CreateKey("Sub"); }), "Failed to create key Sub");
+      EXPECT_FALSE(reg.OpenKey("\\Brelno\\B", true));
+      EXPECT_TRUE(reg.OpenKey("\\Brelno\\A", true)) << "an existing key opens";
+    }
+    TRegistryStore store(file);
+    EXPECT_EQ(store.ReadValue(*store.FindKey(store.Root(), "Brelno\\A"), "Title")->Data, "kept\0"s);
+    EXPECT_EQ(store.SubKeys(*store.FindKey(store.Root(), "Brelno\\A")), std::vector<std::string>{});
+  }
+  // A store that is missing cannot be made in such a folder.
+  setenv("XDG_DATA_HOME", (Home().Path() / "missing").c_str(), 1);
+  const auto file = TRegistryStore::DefaultFileName();
+  std::filesystem::create_directories(file.parent_path());
+  ReadOnlyStore readOnly(Home().Path(), file, ReadOnlyStore::Folder);
+  std::string message = Raised([] { TRegistry reg; });
+  EXPECT_NE(message.find(file.string() + " does not exist and cannot be made"), std::string::npos) << message;
 }
 
 TEST_F(TRegistryStoreTest, ProcessesWritingAtOnceLoseNoWrite)

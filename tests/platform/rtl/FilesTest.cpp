@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -238,4 +239,21 @@ TEST_F(Drives, TheSettingFileMapsDrivesAndTheProgrammaticMapOverridesIt)
   ReloadDriveMap();
   EXPECT_EQ(DriveFolder('C'), fs::path("/"));
   EXPECT_EQ(MappedDrives(), std::vector<char>{'C'});
+}
+
+// A FIFO in the setting file's place is refused at once, by name, and the
+// built-in map stands.
+TEST_F(Drives, ASettingFileThatIsNoRegularFileIsRefusedByName)
+{
+  fs::create_directories(SettingFile().parent_path());
+  ASSERT_EQ(mkfifo(SettingFile().c_str(), 0600), 0);
+  try {
+    ReloadDriveMap();
+    ADD_FAILURE() << "a FIFO was taken for the setting file";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "The drive settings file " + SettingFile().string() + " is not read: it is not a regular file.");
+  }
+  EXPECT_EQ(MappedDrives(), std::vector<char>{'C'});
+  EXPECT_EQ(DriveFolder('C'), fs::path("/"));
+  fs::remove(SettingFile());
 }

@@ -221,6 +221,13 @@ TEST_F(FormTest, MessageBoxes)
     });
     EXPECT_EQ(MessageDlg("Create?", mtConfirmation, {mbYes, mbNo}), result);
   }
+  // A text of a megabyte shows by its beginning and its end.
+  AnswerMessageBox("OK", [](const TMessageBoxSeen& seen) {
+    EXPECT_LT(seen.Text.size(), 2000u);
+    EXPECT_EQ(seen.Text.substr(0, 4), "C:\\x");
+    EXPECT_EQ(seen.Text.substr(seen.Text.size() - 14), "x not exists !");
+  });
+  ShowMessage("C:\\" + std::string(1 << 20, 'x') + " not exists !");
 }
 
 // What a window manager is asked for: a sizeable form can be resized and has

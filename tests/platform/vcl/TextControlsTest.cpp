@@ -1,0 +1,102 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/QtBridge.h"
+#include "platform/winapi/Windows.h"
+#include "tests/support/FormDriver.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A shown form holding one control of the kind, focused.
+template <class T>
+class TextControl : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    Form.reset(NewForm<TForm>(nullptr));
+    Control = new T(Form.get());
+    Control->SetParent(Form.get());
+    Control->SetBounds(0, 0, 160, 24);
+    Form->Show();
+    Control->SetFocus();
+  }
+  void Type(Word key, TShiftState shift, const std::string& text)
+  {
+    PressKey(Form.get(), key, shift);
+    TypeText(Form.get(), text);
+  }
+  // Puts the memo's cursor at a position of its document, as a click there would.
+  void MoveTo(int position)
+  {
+    auto* edit = static_cast<QPlainTextEdit*>(vcl::WidgetOf(Control));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(position);
+    edit->setTextCursor(cursor);
+  }
+
+  std::unique_ptr<TForm> Form;
+  T* Control = nullptr;
+};
+
+using MemoTest = TextControl<TMemo>;
+using EditTest = TextControl<TEdit>;
+
+TEST_F(MemoTest, AnEditedMemoGivesItsLinesJoinedByCrLfAndKeepsWhatItShows)
+{
+  Control->SetText("a\xC2\xA0" "b\xE2\x80\xA8" "c\rd\ne\xFF");
+  EXPECT_EQ(Control->Text(), "a\xC2\xA0" "b\xE2\x80\xA8" "c\rd\ne\xFF");
+  Type(VK_END, {ssCtrl}, "!");
+  EXPECT_EQ(Control->Text(), "a\xC2\xA0" "b\xE2\x80\xA8" "c\r\nd\r\ne\xEF\xBF\xBD!");
+  // Given a text anew, it is unedited again.
+  Control->SetText("x\ny");
+  EXPECT_EQ(Control->Text(), "x\ny");
+}
+
+// A line of 5000 letters is shown in two parts, the second from position
+// 4097 on: the break between them is no line break of the text.
+TEST_F(MemoTest, ALongLineShownInPartsStaysOneLine)
+{
+  const std::string line(5000, 'x');
+  Control->SetText(line + "\nend");
+  EXPECT_EQ(Control->Text(), line + "\nend");
+
+  // Typing at either side of the break keeps it out of the text.
+  MoveTo(4096);
+  TypeText(Form.get(), "y");
+  MoveTo(4098);
+  TypeText(Form.get(), "z");
+  EXPECT_EQ(Control->Text(), line.substr(0, 4096) + "yz" + line.substr(4096) + "\r\nend");
+
+  // Deleting the break joins what it parted; Enter there is a line break.
+  Control->SetText(line);
+  MoveTo(4097);
+  Type(VK_BACK, {}, "");
+  EXPECT_EQ(Control->Text(), line);
+  TypeText(Form.get(), "\n");
+  EXPECT_EQ(Control->Text(), line.substr(0, 4096) + "\r\n" + line.substr(4096));
+}
+
+TEST_F(EditTest, AnEditedEditGivesWhatItShowsWithoutALengthLimit)
+{
+  Control->SetText("C:\\\xFF.xls");
+  EXPECT_EQ(Control->Text(), "C:\\\xFF.xls");
+  Type(VK_END, {}, "x");
+  EXPECT_EQ(Control->Text(), "C:\\\xEF\xBF\xBD.xlsx");
+
+  const std::string path(40000, 'p');
+  Control->SetText(path);
+  EXPECT_EQ(Control->Text(), path);
+  Type(VK_END, {}, "q");
+  EXPECT_EQ(Control->Text(), path + "q");
+}
+
+}
