@@ -40,6 +40,7 @@ TBitBtn* PlaceButton(TForm* form, const char* name, int left, TBitBtnKind kind, 
 TFormGetPath::TFormGetPath(TComponent* AOwner) : TForm(AOwner)
 {
   SetName("FormGetPath");
+  SetBorderStyle(bsDialog);
   SetClientWidth(453);
   SetClientHeight(347);
   SetPosition(poScreenCenter);

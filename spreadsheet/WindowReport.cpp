@@ -1,16 +1,27 @@
 #include "spreadsheet/WindowReport.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+
+namespace {
+// The shell waits five seconds for the report.
+constexpr std::chrono::seconds UndockedBound(5);
+}
 
 int WindowReport::ShellPipe()
 {
@@ -30,8 +41,11 @@ WindowReport::WindowReport(QWidget& window) : FWindow(window)
   // lost, never the viewer.
   std::signal(SIGPIPE, SIG_IGN);
   const int fd = ShellPipe();
-  // The variable is for this program alone: nothing it starts may inherit it.
+  const char* show = std::getenv(ShowVariable);
+  FHidden = show && std::string_view(show) == "0";
+  // The variables are for this program alone: nothing it starts may inherit them.
   unsetenv(FdVariable);
+  unsetenv(ShowVariable);
   if (fd >= 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0)
     FFds.push_back(fd);
   FWindow.winId();
@@ -40,14 +54,41 @@ WindowReport::WindowReport(QWidget& window) : FWindow(window)
 
 WindowReport::~WindowReport()
 {
+  QCoreApplication::instance()->removeNativeEventFilter(this);
   for (int fd : FFds)
     close(fd);
+}
+
+void WindowReport::Show()
+{
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!FHidden || !x11) {
+    FWindow.show();
+    return;
+  }
+  QCoreApplication::instance()->installNativeEventFilter(this);
+  // A round trip: the server holds the window and its title before the shell's
+  // caller looks for it.
+  xcb_connection_t* c = x11->connection();
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  FFindable = true;
+  Flush();
+  // A window that nobody docks is shown where it is, so that the user can
+  // reach the workbook all the same: the shell's caller has long had the
+  // report by then, as the shell waits for it no longer.
+  QTimer::singleShot(UndockedBound, this, [this, c] {
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(FWindow.winId())), nullptr);
+    const bool topLevel = tree && tree->parent == tree->root;
+    std::free(tree);
+    if (topLevel && !FWindow.isVisible())
+      FWindow.show();
+  });
 }
 
 void WindowReport::Add(int fd)
 {
   FFds.push_back(fd);
-  if (FMapped)
+  if (FFindable)
     Flush();
 }
 
@@ -55,11 +96,23 @@ bool WindowReport::eventFilter(QObject* watched, QEvent* event)
 {
   // The first exposure comes after the server has mapped the window, so a
   // lookup that the shell's caller makes next finds it.
-  if (!FMapped && event->type() == QEvent::Expose && FWindow.windowHandle()->isExposed()) {
-    FMapped = true;
+  if (!FFindable && event->type() == QEvent::Expose && FWindow.windowHandle()->isExposed()) {
+    FFindable = true;
     Flush();
   }
   return QObject::eventFilter(watched, event);
+}
+
+bool WindowReport::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+  // Mapped by the program that docked it: from now on it is shown, and painted.
+  if (eventType == "xcb_generic_event_t") {
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+        reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == FWindow.winId() && !FWindow.isVisible())
+      QMetaObject::invokeMethod(this, [this] { FWindow.show(); }, Qt::QueuedConnection);
+  }
+  return false;
 }
 
 void WindowReport::Flush()

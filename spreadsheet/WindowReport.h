@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
 #include <vector>
@@ -13,9 +14,16 @@ class QWidget;
 // Started any other way, the program reports nothing of its own; a pipe of
 // a later start that handed its workbook over to this program is reported
 // the same way (Add).
-class WindowReport : public QObject {
+//
+// The shell also passes its show command. For SW_HIDE (0) the window is
+// made but not mapped, and reported at once: the program that asked for it
+// hidden docks it, and the window shows itself when that program maps it, so
+// that it is never seen outside; a window that nobody has docked after some
+// seconds shows where it is. Any other command shows it as usual.
+class WindowReport : public QObject, public QAbstractNativeEventFilter {
 public:
   static constexpr const char* FdVariable = "SLOT_CONSOLES_WINDOW_FD";
+  static constexpr const char* ShowVariable = "SLOT_CONSOLES_SHOW_COMMAND";
 
   // The pipe that the shell handed to this program, -1 when there is none.
   static int ShellPipe();
@@ -23,17 +31,22 @@ public:
   explicit WindowReport(QWidget& window);
   ~WindowReport() override;
 
-  // Reports the window on fd, and closes it: at once when the window has
-  // been mapped, else as soon as it is.
+  // Shows the window as the shell asked.
+  void Show();
+  // Reports the window on fd, and closes it: at once when the window can be
+  // found, else as soon as it can.
   void Add(int fd);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
   void Flush();
 
   QWidget& FWindow;
   std::vector<int> FFds;
-  bool FMapped = false;
+  bool FHidden = false;
+  // Mapped, or made hidden and known to the server with its title.
+  bool FFindable = false;
 };

@@ -3,23 +3,19 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
+#include "spreadsheet/SheetModel.h"
 #include "spreadsheet/Workbook.h"
 
 namespace {
 
-QTableWidget* SheetTable(const Sheet& sheet)
+QTableView* SheetTable(Sheet& sheet)
 {
-  qsizetype columns = 0;
-  for (const QStringList& row : sheet.Rows)
-    columns = std::max(columns, row.size());
-  auto* table = new QTableWidget(int(sheet.Rows.size()), int(columns));
+  auto* table = new QTableView;
+  table->setModel(new SheetModel(std::move(sheet.Cells), table));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  for (int r = 0; r < sheet.Rows.size(); ++r)
-    for (int c = 0; c < sheet.Rows[r].size(); ++c)
-      table->setItem(r, c, new QTableWidgetItem(sheet.Rows[r][c]));
   return table;
 }
 
@@ -30,7 +26,7 @@ WorkbookWindow::WorkbookWindow(const QString& path)
   setWindowTitle(QStringLiteral("MicroSoft Excel - ") + QFileInfo(path).fileName());
   resize(640, 480);
   auto* layout = new QVBoxLayout(this);
-  const Workbook book = ReadWorkbook(path);
+  Workbook book = ReadWorkbook(path);
   if (!book.Notice.isEmpty()) {
     FNotice = new QLabel(book.Notice);
     FNotice->setAlignment(Qt::AlignCenter);
@@ -39,7 +35,7 @@ WorkbookWindow::WorkbookWindow(const QString& path)
     return;
   }
   FSheets = new QTabWidget;
-  for (const Sheet& sheet : book.Sheets)
-    FSheets->addTab(SheetTable(sheet), sheet.Name);
+  for (Sheet& sheet : book.Sheets)
+    FSheets->addTab(SheetTable(sheet), QString::fromStdString(sheet.Name));
   layout->addWidget(FSheets);
 }

@@ -20,6 +20,6 @@ int main(int argc, char** argv)
   WorkbookWindow window(path);
   WindowReport report(window);
   handOver.Serve(window, report);
-  window.show();
+  report.Show();
   return application.exec();
 }

@@ -101,8 +101,34 @@ void TForm::SetBounds(int left, int top, int width, int height)
     return;
   FClientWidth = cw;
   FClientHeight = ch;
-  Widget()->resize(cw, ch);
+  if (FBorderStyle == bsDialog)
+    Widget()->setFixedSize(cw, ch);
+  else
+    Widget()->resize(cw, ch);
   Resized();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style)
+{
+  if (style == FBorderStyle)
+    return;
+  FBorderStyle = style;
+  // A docked form's frame is the dock's, whatever its style.
+  if (Docked())
+    return;
+  QWidget* window = Widget();
+  const bool visible = window->isVisible();
+  if (style == bsDialog) {
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
+    window->setFixedSize(FClientWidth, FClientHeight);
+  } else {
+    window->setWindowFlags(Qt::Window);
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  // Qt hides a window whose flags change.
+  window->setVisible(visible);
 }
 
 void TForm::SetClientWidth(int width) { SetBounds(Left(), Top(), width + kFrameWidth, Height()); }

@@ -29,6 +29,8 @@ public:
 
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition position) { FPosition = position; }
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle style);
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool preview) { FKeyPreview = preview; }
 
@@ -81,6 +83,7 @@ private:
   bool FCreated = false;
   bool FKeyPreview = false;
   TPosition FPosition = poDesigned;
+  TFormBorderStyle FBorderStyle = bsSizeable;
   bool FModal = false;
   TModalResult FModalResult = mrNone;
   TWinControl* FActiveControl = nullptr;

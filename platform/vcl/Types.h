@@ -46,6 +46,9 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TPosition { poDesigned, poScreenCenter };
+// bsSizeable: a resizable frame with minimise, maximise and close boxes;
+// bsDialog: a fixed size with a close box only.
+enum TFormBorderStyle { bsSizeable, bsDialog };
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 using TModalResult = int;

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,11 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The variable through which a started program learns the number of the
-// pipe on which it reports its window (spreadsheet/WindowReport.h).
+// The variables through which a started program learns the number of the
+// pipe on which it reports its window, and the show command for that window
+// (spreadsheet/WindowReport.h).
 constexpr const char* WindowReportVariable = "SLOT_CONSOLES_WINDOW_FD";
+constexpr const char* ShowCommandVariable = "SLOT_CONSOLES_SHOW_COMMAND";
 constexpr auto WindowReportBound = std::chrono::seconds(5);
 constexpr HINSTANCE Success = 42;
+// The started program finds the report pipe under this number.
+constexpr int ReportFd = 3;
 
 bool IsDriveOrRooted(const std::string& path)
 {
@@ -219,23 +224,44 @@ void AwaitWindowReport(int fd)
   }
 }
 
-// Starts the program detached: a middle process forks the program and exits
-// at once, so the program is never our child and leaves no zombie behind.
-HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory)
+// The parts of a spawn that are released on every way out.
+struct SpawnSetup {
+  SpawnSetup()
+  {
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawnattr_init(&Attributes);
+  }
+  ~SpawnSetup()
+  {
+    posix_spawn_file_actions_destroy(&Actions);
+    posix_spawnattr_destroy(&Attributes);
+  }
+  posix_spawn_file_actions_t Actions;
+  posix_spawnattr_t Attributes;
+};
+
+// Starts the program detached, in a session of its own, its standard streams
+// on /dev/null, with the report pipe as the only other open file. Neither
+// vfork nor posix_spawn copies the caller's memory as fork does, so a large
+// console starts a program as fast as a small one.
+HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory,
+                 int showCmd)
 {
   Pipe report;
-  Pipe failure;
-  if (!report.Ok() || !failure.Ok())
+  if (!report.Ok())
     return SE_ERR_OOM;
 
-  // Everything the children need is made before forking: between fork and
-  // exec only async-signal-safe calls are allowed.
+  // Ours replace whatever the caller's environment holds under their names.
+  const std::pair<std::string_view, std::string> ours[] = {{WindowReportVariable, std::to_string(ReportFd)},
+                                                           {ShowCommandVariable, std::to_string(showCmd)}};
   std::vector<std::string> environment;
-  const std::string prefix = std::string(WindowReportVariable) + "=";
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).substr(0, prefix.size()) != prefix)
+  for (char** e = environ; *e; ++e) {
+    const std::string_view name = std::string_view(*e).substr(0, std::string_view(*e).find('='));
+    if (std::none_of(std::begin(ours), std::end(ours), [&](const auto& our) { return our.first == name; }))
       environment.emplace_back(*e);
-  environment.push_back(prefix + std::to_string(report.Write()));
+  }
+  for (const auto& [name, value] : ours)
+    environment.push_back(std::string(name) + "=" + value);
   std::vector<char*> envp;
   for (std::string& e : environment)
     envp.push_back(e.data());
@@ -245,56 +271,34 @@ HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& argume
   for (std::string& a : argvStrings)
     argv.push_back(a.data());
   argv.push_back(nullptr);
-  const std::string programPath = program.string();
-  const std::string directoryPath = directory.string();
-  const int reportFd = report.Write();
-  const int failureFd = failure.Write();
 
-  const pid_t middle = fork();
+  SpawnSetup setup;
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&setup.Attributes, &none);
+  posix_spawnattr_setflags(&setup.Attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_addchdir_np(&setup.Actions, directory.c_str());
+  posix_spawn_file_actions_adddup2(&setup.Actions, report.Write(), ReportFd);
+  posix_spawn_file_actions_addopen(&setup.Actions, 0, "/dev/null", O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&setup.Actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&setup.Actions, 0, 2);
+  posix_spawn_file_actions_addclosefrom_np(&setup.Actions, ReportFd + 1);
+  // The middle process shares our memory until it exits (vfork): it spawns
+  // the program, hands back the outcome in a variable of ours and exits, so
+  // that the program is never our child and leaves no zombie behind.
+  volatile int error = 0;
+  const pid_t middle = vfork();
   if (middle < 0)
     return SE_ERR_OOM;
   if (middle == 0) {
-    const pid_t child = fork();
-    if (child != 0)
-      _exit(child < 0 ? 1 : 0);
-    auto fail = [failureFd]() {
-      const int error = errno;
-      ssize_t ignored = write(failureFd, &error, sizeof error);
-      (void)ignored;
-      _exit(127);
-    };
-    setsid();
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (chdir(directoryPath.c_str()) != 0)
-      fail();
-    const int null = open("/dev/null", O_RDWR);
-    if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0)
-      fail();
-    if (null > 2)
-      close(null);
-    // Only the report pipe passes to the program, whatever else is open here.
-    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    if (fcntl(reportFd, F_SETFD, 0) != 0)
-      fail();
-    execve(programPath.c_str(), argv.data(), envp.data());
-    fail();
+    error = posix_spawn(nullptr, program.c_str(), &setup.Actions, &setup.Attributes, argv.data(), envp.data());
+    _exit(0);
   }
-
-  report.CloseWrite();
-  failure.CloseWrite();
-  int status = 0;
-  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
   }
-  int error = 0;
-  ssize_t n;
-  while ((n = read(failure.Read(), &error, sizeof error)) < 0 && errno == EINTR) {
-  }
-  if (n == sizeof error)
+  if (error)
     return CodeOf(error);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return SE_ERR_OOM;
+  report.CloseWrite();
   AwaitWindowReport(report.Read());
   return Success;
 }
@@ -302,7 +306,7 @@ HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& argume
 } // namespace
 
 HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* params, const char* directory,
-                        int)
+                        int showCmd)
 {
   const std::string verb = operation && *operation ? operation : "open";
   const std::string name = file ? file : "";
@@ -334,7 +338,7 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   if (const auto command = RegisteredCommand(extension, verb)) {
     words = SplitWords(*command);
   } else if (SameText(verb, "open") && (SameText(extension, ".xls") || SameText(extension, ".xlsx") ||
-                                        SameText(extension, ".csv"))) {
+                                        SameText(extension, ".ods") || SameText(extension, ".csv"))) {
     const auto viewer = SpreadsheetProgram();
     if (!viewer)
       return SE_ERR_FNF;
@@ -352,5 +356,5 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   }
   if (!program)
     return SE_ERR_FNF;
-  return Launch(*program, arguments, hostDirectory);
+  return Launch(*program, arguments, hostDirectory, showCmd);
 }

@@ -24,7 +24,7 @@ inline constexpr HINSTANCE SE_ERR_NOASSOC = 31;     // no program for this type 
 // its default value, whose key holds shell\<operation>\command, a command
 // template (program and arguments; double quotes group; %1 or %L stands for
 // the file, %* for `params`, %% for a percent sign; without %1 the file comes
-// last). Then the built-in associations: .xls, .xlsx and .csv open in the
+// last). Then the built-in associations: .xls, .xlsx, .ods and .csv open in the
 // bundled spreadsheet viewer. The program runs detached in a session of its
 // own, with its standard streams on /dev/null, from an argument vector (never
 // through a command shell).
@@ -32,8 +32,9 @@ inline constexpr HINSTANCE SE_ERR_NOASSOC = 31;     // no program for this type 
 // A document program may report that its window exists (see
 // spreadsheet/WindowReport.h); the call waits for that report for at most
 // five seconds, and returns at once when the program exits or closes the
-// report pipe without reporting. `owner` and `showCmd` are accepted and not
-// used: the shell shows nothing of its own, and the program decides how its
-// window appears.
+// report pipe without reporting. The program is handed `showCmd` as the show
+// command for its window: the bundled viewer keeps a window asked for with
+// SW_HIDE hidden until the caller docks it. `owner` is accepted and not used:
+// the shell shows nothing of its own.
 HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* params,
                         const char* directory, int showCmd);

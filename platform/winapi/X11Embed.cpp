@@ -8,7 +8,9 @@
 #include <QString>
 
 #include "platform/winapi/DockArea.h"
+#include "platform/winapi/X11Atoms.h"
 #include "platform/winapi/X11EmbedContainer.h"
+#include "platform/winapi/X11Title.h"
 #include "platform/winapi/X11Xcb.h"
 
 namespace winapi {
@@ -17,43 +19,59 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What docking needs to know of a window, asked in one round trip.
 struct Placement {
   xcb_window_t Root = XCB_NONE;
-  xcb_window_t Parent = XCB_NONE;
   bool Mapped = false;
   // A window manager marks the windows it manages with WM_STATE (normal or
   // iconic) and holds them in frames of its own.
   bool Managed = false;
+  // XEmbed's flag: an embedder maps the window, whether the window's program
+  // mapped it or not (Qt sets it on all of its windows).
+  bool EmbedMapped = false;
+  QSize Size;
+  QString Title;
 };
 
-std::optional<Placement> PlacementOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState)
+std::optional<Placement> PlacementOf(xcb_connection_t* c, xcb_window_t window, const xcb::TAtoms& atoms)
 {
   auto attributesCookie = xcb_get_window_attributes(c, window);
   auto treeCookie = xcb_query_tree(c, window);
-  auto stateCookie = xcb_get_property(c, 0, window, wmState, wmState, 0, 1);
+  auto geometryCookie = xcb_get_geometry(c, window);
+  auto stateCookie = xcb_get_property(c, 0, window, atoms.WmState, atoms.WmState, 0, 1);
+  auto embedCookie = xcb_get_property(c, 0, window, atoms.XEmbedInfo, atoms.XEmbedInfo, 0, 2);
+  const xcb::TTitleRequest title(c, atoms, window);
   xcb_generic_error_t* error = nullptr;
   auto attributes = xcb::Take(xcb_get_window_attributes_reply(c, attributesCookie, &error), error);
   auto tree = xcb::Take(xcb_query_tree_reply(c, treeCookie, &error), error);
-  auto state = xcb::Take(xcb_get_property_reply(c, stateCookie, &error), error);
-  if (!attributes || !tree)
+  auto geometry = xcb::Take(xcb_get_geometry_reply(c, geometryCookie, &error), error);
+  auto state = xcb::PropertyReply(c, stateCookie);
+  auto embed = xcb::PropertyReply(c, embedCookie);
+  const std::optional<QString> titleText = title.Read(c);
+  if (!attributes || !tree || !geometry)
     return std::nullopt;
   Placement placement;
   placement.Root = tree->root;
-  placement.Parent = tree->parent;
   placement.Mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
-  const bool hasState = state && state->type == wmState && xcb_get_property_value_length(state.get()) >= 4 &&
+  const bool hasState = state && state->type == atoms.WmState && xcb_get_property_value_length(state.get()) >= 4 &&
                         *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) != 0;
   placement.Managed = hasState || tree->parent != tree->root;
   if (hasState && !placement.Mapped)
     placement.Mapped = *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) == 1;
+  placement.EmbedMapped = embed && embed->format == 32 && xcb_get_property_value_length(embed.get()) >= 8 &&
+                          (static_cast<const uint32_t*>(xcb_get_property_value(embed.get()))[1] & 1) != 0;
+  placement.Size = QSize(geometry->width, geometry->height);
+  placement.Title = titleText.value_or(QString());
   return placement;
 }
 
 // A managed window is withdrawn as a program withdraws its own: unmapped, and
 // a synthetic UnmapNotify to the root for a window that was unmapped already.
 // The manager then lets it go back to the root; until it has, it would take
-// the window back from any new parent.
-void Withdraw(xcb_connection_t* c, xcb_window_t window, const Placement& placement, xcb_atom_t wmState)
+// the window back from any new parent. Gives the window's placement then,
+// nothing when it went away.
+std::optional<Placement> Withdraw(xcb_connection_t* c, xcb_window_t window, const Placement& placement,
+                                  const xcb::TAtoms& atoms)
 {
   xcb_unmap_window(c, window);
   xcb_unmap_notify_event_t unmap = {};
@@ -64,29 +82,11 @@ void Withdraw(xcb_connection_t* c, xcb_window_t window, const Placement& placeme
   xcb_flush(c);
   const auto deadline = Clock::now() + std::chrono::seconds(2);
   for (;;) {
-    std::optional<Placement> now = PlacementOf(c, window, wmState);
+    std::optional<Placement> now = PlacementOf(c, window, atoms);
     if (!now || !now->Managed || Clock::now() > deadline)
-      return;
+      return now;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-QString TitleOf(xcb_connection_t* c, xcb_window_t window)
-{
-  const xcb_atom_t utf8 = xcb::Atom(c, "UTF8_STRING");
-  auto netCookie = xcb_get_property(c, 0, window, xcb::Atom(c, "_NET_WM_NAME"), utf8, 0, 1024);
-  auto nameCookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
-  xcb_generic_error_t* error = nullptr;
-  auto net = xcb::Take(xcb_get_property_reply(c, netCookie, &error), error);
-  auto name = xcb::Take(xcb_get_property_reply(c, nameCookie, &error), error);
-  auto text = [](const xcb_get_property_reply_t* reply) {
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-  };
-  if (net && net->type == utf8 && net->format == 8)
-    return QString::fromUtf8(text(net.get()));
-  if (name && name->type != XCB_ATOM_NONE && name->format == 8)
-    return name->type == XCB_ATOM_STRING ? QString::fromLatin1(text(name.get())) : QString::fromUtf8(text(name.get()));
-  return QString();
 }
 
 }
@@ -120,24 +120,22 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
     else
       delete docked;
   }
-  const xcb_atom_t wmState = xcb::Atom(c, "WM_STATE");
-  std::optional<Placement> placement = PlacementOf(c, window, wmState);
+  const xcb::TAtoms& atoms = xcb::Atoms(c);
+  std::optional<Placement> placement = PlacementOf(c, window, atoms);
   if (!placement)
     return 0;
-  if (placement->Managed)
-    Withdraw(c, window, *placement, wmState);
-
-  xcb_generic_error_t* error = nullptr;
-  auto geometry = xcb::Take(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error), error);
-  if (!geometry)
+  // A window that was started hidden to be docked shows in its frame.
+  const bool mapped = placement->Mapped || placement->EmbedMapped;
+  if (placement->Managed && !(placement = Withdraw(c, window, *placement, atoms)))
     return 0;
+
   // Should our program die, the X server hands the window back to the desktop.
   xcb_change_save_set(c, XCB_SET_MODE_INSERT, window);
-  auto* container = new TX11EmbedContainer(window, TitleOf(c, window), QSize(geometry->width, geometry->height));
+  auto* container = new TX11EmbedContainer(window, placement->Title, placement->Size);
   QMdiSubWindow* frame = TDockArea::Of(host)->Dock(container);
   xcb_flush(c);
-  container->setVisible(shown.value_or(placement->Mapped));
-  frame->setVisible(shown.value_or(placement->Mapped));
+  container->setVisible(shown.value_or(mapped));
+  frame->setVisible(shown.value_or(mapped));
   return previous;
 }
 

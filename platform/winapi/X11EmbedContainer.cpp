@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "platform/winapi/X11Atoms.h"
 #include "platform/winapi/X11EmbedWatcher.h"
 #include "platform/winapi/X11Xcb.h"
 
@@ -83,8 +84,9 @@ void TX11EmbedContainer::closeEvent(QCloseEvent* event)
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = FWindow;
-  message.type = xcb::Atom(c, "WM_PROTOCOLS");
-  message.data.data32[0] = xcb::Atom(c, "WM_DELETE_WINDOW");
+  const xcb::TAtoms& atoms = xcb::Atoms(c);
+  message.type = atoms.WmProtocols;
+  message.data.data32[0] = atoms.WmDeleteWindow;
   message.data.data32[1] = XCB_CURRENT_TIME;
   xcb::SendEvent(c, FWindow, XCB_EVENT_MASK_NO_EVENT, message);
   xcb_flush(c);

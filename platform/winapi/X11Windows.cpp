@@ -3,25 +3,21 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/winapi/X11Atoms.h"
+#include "platform/winapi/X11Title.h"
 #include "platform/winapi/X11Xcb.h"
 
 // Every step sends all of its requests before it reads the first reply: one
 // round trip per step instead of one per window.
 namespace {
 
+using winapi::xcb::PropertyReply;
 using winapi::xcb::Reply;
 using winapi::xcb::Take;
-
-Reply<xcb_get_property_reply_t> PropertyReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
-{
-  xcb_generic_error_t* error = nullptr;
-  return Take(xcb_get_property_reply(c, cookie, &error), error);
-}
 
 Reply<xcb_query_tree_reply_t> TreeReply(xcb_connection_t* c, xcb_query_tree_cookie_t cookie)
 {
@@ -45,69 +41,38 @@ std::vector<xcb_window_t> Children(xcb_query_tree_reply_t* tree)
   return std::vector<xcb_window_t>(data, data + xcb_query_tree_children_length(tree));
 }
 
-enum AtomName { NetSupportingWmCheck, NetClientListStacking, NetWmName, Utf8String, WmState, AtomCount };
-
-std::array<xcb_atom_t, AtomCount> InternAtoms(xcb_connection_t* c)
-{
-  static constexpr std::array<const char*, AtomCount> names = {
-      "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST_STACKING", "_NET_WM_NAME", "UTF8_STRING", "WM_STATE"};
-  std::array<xcb_intern_atom_cookie_t, AtomCount> cookies;
-  for (size_t i = 0; i < AtomCount; ++i)
-    cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
-  std::array<xcb_atom_t, AtomCount> atoms{};
-  for (size_t i = 0; i < AtomCount; ++i) {
-    xcb_generic_error_t* error = nullptr;
-    auto reply = Take(xcb_intern_atom_reply(c, cookies[i], &error), error);
-    atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  }
-  return atoms;
-}
+using winapi::xcb::TAtoms;
+using winapi::xcb::TTitleRequest;
 
 // What a window tells about itself: its title, and whether a window manager
 // marked it as a client window.
 struct WindowFacts {
-  QString Title;
-  bool HasTitle = false;
+  std::optional<QString> Title;
   bool IsClient = false;
 };
 
 class FactsRequest {
 public:
-  FactsRequest(xcb_connection_t* c, const std::array<xcb_atom_t, AtomCount>& atoms, xcb_window_t window,
-               uint32_t titleLongs)
-      : FNetName(xcb_get_property(c, 0, window, atoms[NetWmName], atoms[Utf8String], 0, titleLongs)),
-        FName(xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, titleLongs)),
-        FState(xcb_get_property(c, 0, window, atoms[WmState], atoms[WmState], 0, 1))
+  FactsRequest(xcb_connection_t* c, const TAtoms& atoms, xcb_window_t window, uint32_t titleLongs)
+      : FTitle(c, atoms, window, titleLongs), FState(xcb_get_property(c, 0, window, atoms.WmState, atoms.WmState, 0, 1))
   {
   }
 
   WindowFacts Read(xcb_connection_t* c) const
   {
     WindowFacts facts;
-    auto netName = PropertyReply(c, FNetName);
-    auto name = PropertyReply(c, FName);
+    facts.Title = FTitle.Read(c);
     auto state = PropertyReply(c, FState);
     facts.IsClient = state && state->type != XCB_ATOM_NONE;
-    if (netName && netName->type != XCB_ATOM_NONE && netName->format == 8) {
-      facts.Title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(netName.get())),
-                                      xcb_get_property_value_length(netName.get()));
-      facts.HasTitle = true;
-    } else if (name && name->type != XCB_ATOM_NONE && name->format == 8) {
-      const auto* text = static_cast<const char*>(xcb_get_property_value(name.get()));
-      const int length = xcb_get_property_value_length(name.get());
-      facts.Title = name->type == XCB_ATOM_STRING ? QString::fromLatin1(text, length) : QString::fromUtf8(text, length);
-      facts.HasTitle = true;
-    }
     return facts;
   }
 
 private:
-  xcb_get_property_cookie_t FNetName;
-  xcb_get_property_cookie_t FName;
+  TTitleRequest FTitle;
   xcb_get_property_cookie_t FState;
 };
 
-std::vector<WindowFacts> ReadFacts(xcb_connection_t* c, const std::array<xcb_atom_t, AtomCount>& atoms,
+std::vector<WindowFacts> ReadFacts(xcb_connection_t* c, const TAtoms& atoms,
                                    const std::vector<xcb_window_t>& windows, uint32_t titleLongs)
 {
   std::vector<FactsRequest> requests;
@@ -136,13 +101,13 @@ HWND FindTopLevelWindowX11(const std::string& title)
     return 0;
   const QString wanted = QString::fromUtf8(title);
   const uint32_t titleLongs = std::max<uint32_t>(1024, uint32_t(title.size()));
-  const auto atoms = InternAtoms(c);
+  const TAtoms& atoms = winapi::xcb::Atoms(c);
 
   std::vector<Screen> screens;
   for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
     const xcb_window_t root = it.data->root;
-    screens.push_back({xcb_get_property(c, 0, root, atoms[NetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1),
-                       xcb_get_property(c, 0, root, atoms[NetClientListStacking], XCB_ATOM_WINDOW, 0, UINT32_MAX / 4),
+    screens.push_back({xcb_get_property(c, 0, root, atoms.NetSupportingWmCheck, XCB_ATOM_WINDOW, 0, 1),
+                       xcb_get_property(c, 0, root, atoms.NetClientListStacking, XCB_ATOM_WINDOW, 0, UINT32_MAX / 4),
                        xcb_query_tree(c, root)});
   }
 
@@ -161,7 +126,7 @@ HWND FindTopLevelWindowX11(const std::string& title)
     // own check window too.
     bool managed = false;
     if (!check.empty()) {
-      auto own = PropertyReply(c, xcb_get_property(c, 0, check[0], atoms[NetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1));
+      auto own = PropertyReply(c, xcb_get_property(c, 0, check[0], atoms.NetSupportingWmCheck, XCB_ATOM_WINDOW, 0, 1));
       const std::vector<xcb_window_t> ownCheck = Windows(own.get());
       managed = !ownCheck.empty() && ownCheck[0] == check[0];
     }
@@ -182,12 +147,12 @@ HWND FindTopLevelWindowX11(const std::string& title)
     const std::vector<WindowFacts> facts = ReadFacts(c, atoms, candidates, titleLongs);
     std::vector<xcb_window_t> frames;
     for (size_t i = 0; i < candidates.size(); ++i) {
-      if (facts[i].HasTitle && facts[i].Title.compare(wanted, Qt::CaseInsensitive) == 0)
+      if (facts[i].Title && facts[i].Title->compare(wanted, Qt::CaseInsensitive) == 0)
         return candidates[i];
       // Clients also live one level down, inside frames that carry neither
       // title nor WM_STATE: under a manager without the client list, and for
       // a moment under one that has framed a new client but not listed it yet.
-      if (!facts[i].HasTitle && !facts[i].IsClient)
+      if (!facts[i].Title && !facts[i].IsClient)
         frames.push_back(candidates[i]);
     }
     if (frames.empty())
@@ -202,8 +167,8 @@ HWND FindTopLevelWindowX11(const std::string& title)
         inner.push_back(w);
     const std::vector<WindowFacts> innerFacts = ReadFacts(c, atoms, inner, titleLongs);
     for (size_t i = 0; i < inner.size(); ++i)
-      if (innerFacts[i].IsClient && innerFacts[i].HasTitle &&
-          innerFacts[i].Title.compare(wanted, Qt::CaseInsensitive) == 0)
+      if (innerFacts[i].IsClient && innerFacts[i].Title &&
+          innerFacts[i].Title->compare(wanted, Qt::CaseInsensitive) == 0)
         return inner[i];
   }
   return 0;

@@ -35,11 +35,10 @@ inline xcb_connection_t* QtConnection()
   return x11 ? x11->connection() : nullptr;
 }
 
-inline xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+inline Reply<xcb_get_property_reply_t> PropertyReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
 {
   xcb_generic_error_t* error = nullptr;
-  auto reply = Take(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), &error), error);
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  return Take(xcb_get_property_reply(c, cookie, &error), error);
 }
 
 // Events travel in 32 bytes, whatever their structure's size.

@@ -102,6 +102,12 @@ TEST_F(GetPath, AnExistingInitialFileOpensItsDirectoryWithNothingSelected)
       EXPECT_EQ(picker.FileListBox1->Directory(), c.Opened);
       EXPECT_EQ(picker.FileListBox1->ItemIndex(), -1);
       EXPECT_EQ(picker.DriveComboBox1->Drive(), 'C');
+      // A dialog frame: its client size is fixed, with a close box only.
+      QWidget* window = vcl::WidgetOf(&picker);
+      EXPECT_EQ(picker.BorderStyle(), bsDialog);
+      EXPECT_EQ(window->minimumSize(), QSize(453, 347));
+      EXPECT_EQ(window->maximumSize(), QSize(453, 347));
+      EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
       ClickOn(picker.BBCancel);
     });
   }

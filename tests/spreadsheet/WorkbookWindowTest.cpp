@@ -2,33 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
-#include "spreadsheet/Workbook.h"
+#include "spreadsheet/CsvSheet.h"
+#include "spreadsheet/NumberText.h"
 #include "spreadsheet/WorkbookWindow.h"
+#include "tests/spreadsheet/ViewerApp.h"
+#include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-QApplication& App()
-{
-  static int argc = 1;
-  static char name[] = "spreadsheet_tests";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new QApplication(argc, argv);
-  return *app;
-}
-
 QStringList Row(const QTabWidget& sheets, int tab, int row)
 {
-  auto* table = qobject_cast<QTableWidget*>(sheets.widget(tab));
+  const QAbstractItemModel* model = qobject_cast<QTableView*>(sheets.widget(tab))->model();
   QStringList cells;
-  for (int c = 0; c < table->columnCount(); ++c)
-    cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+  for (int c = 0; c < model->columnCount(); ++c)
+    cells << model->index(row, c).data().toString();
   return cells;
 }
 
@@ -41,7 +34,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 
 TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   const auto path = dir.Path() / "Zwei Blätter.xls";
   WriteXls(path, {{"Umsatz", {{std::string("Monat"), std::string("Betrag")}, {std::string("Jänner"), 12.5}}},
@@ -55,13 +48,13 @@ TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
   EXPECT_EQ(Row(*window.Sheets(), 0, 0), (QStringList{"Monat", "Betrag"}));
   EXPECT_EQ(Row(*window.Sheets(), 0, 1), (QStringList{QStringLiteral("Jänner"), "12.5"}));
   EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"42"}));
-  auto* table = qobject_cast<QTableWidget*>(window.Sheets()->widget(0));
+  auto* table = qobject_cast<QTableView*>(window.Sheets()->widget(0));
   EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST(WorkbookWindow, ShowsTheCellsOfACsvAsOneSheet)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   const auto path = dir.Path() / "list.CSV";
   WriteFile(path, "a,\"b, with comma\"\r\n1,\"say \"\"hi\"\"\nnext line\"\n");
@@ -75,17 +68,24 @@ TEST(WorkbookWindow, ShowsTheCellsOfACsvAsOneSheet)
 
 TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
 {
-  App();
+  ViewerApp();
   TempDir dir;
   WriteFile(dir.Path() / "new.xlsx", "PK\x03\x04");
   WriteFile(dir.Path() / "broken.xls", "not a workbook");
+  WriteFile(dir.Path() / "empty.csv", "");
+  WriteFile(dir.Path() / "notes.txt", "a,b");
+  WriteFile(dir.Path() / "huge.csv", "");
+  std::filesystem::resize_file(dir.Path() / "huge.csv", (std::uintmax_t(1) << 30) + 1);
   const struct {
     const char* Name;
     const char* Notice;
   } cases[] = {
-      {"new.xlsx", "The format of \"new.xlsx\" cannot be read: this viewer reads .xls and .csv workbooks."},
+      {"new.xlsx", "The file \"new.xlsx\" is not a workbook that can be read."},
       {"broken.xls", "The file \"broken.xls\" is not a workbook that can be read."},
       {"missing.xls", "The file \"missing.xls\" cannot be opened."},
+      {"empty.csv", "The file \"empty.csv\" is empty."},
+      {"huge.csv", "The file \"huge.csv\" is too large to be read."},
+      {"notes.txt", "The format of \"notes.txt\" cannot be read: this viewer reads .xls, .xlsx, .ods and .csv workbooks."},
   };
   for (const auto& c : cases) {
     WorkbookWindow window(QString::fromStdString((dir.Path() / c.Name).string()));
@@ -100,14 +100,77 @@ TEST(ParseCsv, SplitsRowsAndQuotedFields)
 {
   const struct {
     const char* Text;
-    QList<QStringList> Rows;
+    std::vector<std::vector<std::string>> Rows;
   } cases[] = {
       {"", {}},
       {"x", {{"x"}}},
       {"a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
-      {"a,,\r\n\n", {{"a", "", ""}, {""}}},
+      {"a,,\r\n\n", {{"a", "", ""}, {"", "", ""}}},
       {"\"\"\"\",\"a\r\nb\"", {{"\"", "a\r\nb"}}},
+      {"ab\"c,d\"e,f", {{"abc,de", "f"}}},
+  };
+  // Rows come out as wide as the widest one.
+  for (const auto& c : cases) {
+    const SheetCells cells = ParseCsv(c.Text);
+    std::vector<std::vector<std::string>> rows(cells.RowCount());
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t col = 0; col < cells.ColumnCount(); ++col)
+        rows[r].emplace_back(cells.Cell(r, col));
+    EXPECT_EQ(rows, c.Rows) << c.Text;
+  }
+}
+
+// Workbooks that a spreadsheet program wrote, in each format the viewer
+// reads by library, show the same (the program writes the texts of .xlsx
+// files as inline strings).
+TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
+{
+  ViewerApp();
+  TempDir dir;
+  for (const char* name : {"book.xls", "book.ods", "book.xlsx"}) {
+    SCOPED_TRACE(name);
+    const auto path = dir.Path() / name;
+    WriteWorkbookWithSpreadsheetProgram(path);
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    ASSERT_NE(window.Sheets(), nullptr) << window.Notice()->text().toStdString();
+    ASSERT_EQ(window.Sheets()->count(), 3);
+    EXPECT_EQ(window.Sheets()->tabText(1), QStringLiteral("第二"));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 0), (QStringList{"Monat", "Betrag"}));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 1), (QStringList{QStringLiteral("Jänner"), "12.5"}));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 2), (QStringList{QStringLiteral("合并的单元格"), ""}));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 3), (QStringList{"TRUE", "-7"}));
+    EXPECT_EQ(Row(*window.Sheets(), 0, 4)[0], QStringLiteral("2023-03-15"));
+    EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"", "100"}));
+    const QString results[] = {"200", "xy", "TRUE", "#DIV/0!"};
+    for (int r = 0; r < 4; ++r)
+      EXPECT_EQ(Row(*window.Sheets(), 1, r + 2), (QStringList{"", results[r]})) << "row " << r + 2;
+    const QAbstractItemModel* empty = qobject_cast<QTableView*>(window.Sheets()->widget(2))->model();
+    for (int r = 0; r < empty->rowCount(); ++r)
+      EXPECT_EQ(Row(*window.Sheets(), 2, r).join(""), "");
+  }
+  // A workbook is read by what it holds, whatever its name says.
+  std::filesystem::copy_file(dir.Path() / "book.xls", dir.Path() / "renamed.xlsx");
+  WorkbookWindow renamed(QString::fromStdString((dir.Path() / "renamed.xlsx").string()));
+  ASSERT_NE(renamed.Sheets(), nullptr);
+  EXPECT_EQ(Row(*renamed.Sheets(), 1, 2), (QStringList{"", "200"}));
+}
+
+TEST(DayNumberText, GivesTheDateOfAnXlsxDayNumber)
+{
+  const struct {
+    double Days;
+    std::optional<std::string> Text;
+  } cases[] = {
+      {0, std::nullopt},
+      {1, "1900-01-01"},
+      {59, "1900-02-28"},
+      {60, "1900-02-29"},
+      {61, "1900-03-01"},
+      {45000, "2023-03-15"},
+      {45000.5, "2023-03-15 12:00:00"},
+      {2958465.99999999, "9999-12-31 23:59:59"},
+      {2958466, std::nullopt},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ParseCsv(QString::fromUtf8(c.Text)), c.Rows) << c.Text;
+    EXPECT_EQ(DayNumberText(c.Days), c.Text) << c.Days;
 }

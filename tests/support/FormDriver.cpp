@@ -137,6 +137,8 @@ void AnswerMessageBox(const std::string& button, std::function<void(const TMessa
     seen.Title = vcl::FromQString(box->windowTitle());
     seen.Text = vcl::FromQString(box->text());
     seen.QuestionIcon = box->icon() == QMessageBox::Question;
+    const QRect frame = box->frameGeometry();
+    seen.Frame = {frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
     QAbstractButton* chosen = nullptr;
     for (QAbstractButton* b : box->buttons()) {
       std::string caption = vcl::FromQString(b->text());

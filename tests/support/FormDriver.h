@@ -41,6 +41,7 @@ struct TMessageBoxSeen {
   std::string Default;
   std::string Escape;
   bool QuestionIcon = false;
+  TRect Frame;  // on the screen, frame included
 };
 void AnswerMessageBox(const std::string& button, std::function<void(const TMessageBoxSeen&)> check = {});
 

@@ -1,7 +1,9 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
@@ -12,6 +14,7 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/SpeedButton.h"
+#include "platform/vcl/ToolBar.h"
 #include "platform/winapi/DockArea.h"
 #include "platform/winapi/WindowFunctions.h"
 
@@ -139,6 +142,54 @@ TEST(WindowTest, FindWindowSeesTopLevelFormsOnlyAndCloseBoxOfADockedFormIsAClose
   EXPECT_TRUE(closed);
   Application->ProcessMessages();
   EXPECT_EQ(console->ComponentCount(), 1) << "the released job window is gone";
+}
+
+// Every named colour paints its exact value, inside the frame of each kind of
+// control that the layouts colour: no style may tint it.
+TEST(ColorTest, NamedColoursPaintTheirExactValues)
+{
+  struct TNamed {
+    const char* Name;
+    TColor Color;
+    QRgb Rgb;
+  };
+  const TNamed named[] = {
+      {"clBlack", clBlack, 0x000000},     {"clMaroon", clMaroon, 0x800000},
+      {"clGreen", clGreen, 0x008000},     {"clOlive", clOlive, 0x808000},
+      {"clNavy", clNavy, 0x000080},       {"clPurple", clPurple, 0x800080},
+      {"clTeal", clTeal, 0x008080},       {"clGray", clGray, 0x808080},
+      {"clSilver", clSilver, 0xC0C0C0},   {"clRed", clRed, 0xFF0000},
+      {"clLime", clLime, 0x00FF00},       {"clYellow", clYellow, 0xFFFF00},
+      {"clBlue", clBlue, 0x0000FF},       {"clFuchsia", clFuchsia, 0xFF00FF},
+      {"clAqua", clAqua, 0x00FFFF},       {"clWhite", clWhite, 0xFFFFFF},
+      {"clSkyBlue", clSkyBlue, 0xA6CAF0}, {"clBackground", clBackground, 0x3A6EA5},
+      {"clWindow", clWindow, 0xFFFFFF},   {"clWindowText", clWindowText, 0x000000},
+      {"clBtnFace", clBtnFace, 0xF0F0F0}, {"clBtnText", clBtnText, 0x000000}};
+  std::unique_ptr<TForm> form(NewForm<TForm>(nullptr));
+  form->SetClientWidth(400);
+  form->SetClientHeight(300);
+  TWinControl* controls[] = {new TGroupBox(form.get()), new TPanel(form.get()), new TToolBar(form.get())};
+  for (TWinControl* control : controls) {
+    control->SetParent(form.get());
+    control->SetAlign(alNone);
+    control->SetBounds(10, 10, 200, 120);
+  }
+  for (const TNamed& n : named) {
+    SCOPED_TRACE(n.Name);
+    const TRgb rgb = ColorToRgb(n.Color);
+    EXPECT_EQ(qRgb(rgb.Red, rgb.Green, rgb.Blue), 0xFF000000 | n.Rgb);
+    for (TWinControl* control : controls) {
+      SCOPED_TRACE(control->ClassType().ClassName());
+      control->SetColor(n.Color);
+      const QImage painted = vcl::WidgetOf(control)->grab().toImage();
+      for (QPoint at : {QPoint(100, 60), QPoint(10, 40), QPoint(190, 110)})
+        EXPECT_EQ(QColor(painted.pixel(at)).name().toStdString(), QColor(n.Rgb).name().toStdString())
+            << at.x() << "," << at.y();
+    }
+    form->SetColor(n.Color);
+    EXPECT_EQ(QColor(vcl::WidgetOf(form.get())->grab().toImage().pixel(300, 250)).name().toStdString(),
+              QColor(n.Rgb).name().toStdString());
+  }
 }
 
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QWidget>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/BitBtn.h"
@@ -11,6 +12,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Memo.h"
+#include "platform/vcl/QtBridge.h"
 #include "tests/support/FormDriver.h"
 
 namespace {
@@ -218,6 +220,38 @@ TEST_F(FormTest, MessageBoxes)
       EXPECT_EQ(seen.Escape, "&No");
     });
     EXPECT_EQ(MessageDlg("Create?", mtConfirmation, {mbYes, mbNo}), result);
+  }
+}
+
+// What a window manager is asked for: a sizeable form can be resized and has
+// every box; a dialog keeps its size against the user and has a close box
+// only, while code may still resize it.
+TEST_F(FormTest, BorderStyles)
+{
+  struct TCase {
+    TFormBorderStyle Style;
+    bool Resizable;
+    bool MinMaxBoxes;
+  };
+  for (const TCase& c : {TCase{bsSizeable, true, true}, TCase{bsDialog, false, false}}) {
+    SCOPED_TRACE(c.Style);
+    std::unique_ptr<TForm> form(NewForm<TForm>(nullptr));
+    form->SetBorderStyle(c.Style);
+    form->SetBounds(10, 10, 408, 327);
+    form->Show();
+    QWidget* window = vcl::WidgetOf(form.get());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.MinMaxBoxes);
+    EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.MinMaxBoxes);
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_EQ(window->minimumSize() != window->maximumSize(), c.Resizable);
+    window->resize(500, 400);
+    EXPECT_EQ(form->ClientRect().Width() == 500, c.Resizable) << "resized from outside";
+    form->SetBounds(10, 10, 308, 227);
+    EXPECT_EQ(form->ClientRect(), (TRect{0, 0, 300, 200})) << "resized by code";
+    EXPECT_EQ(window->size(), QSize(300, 200));
   }
 }
 

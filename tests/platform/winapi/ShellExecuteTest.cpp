@@ -74,7 +74,7 @@ TEST_F(ShellExecute, OpensWorkbooksWhoseWindowIsFoundRightAfterTheCall)
 {
   const std::vector<std::string> names = {
       "book.xls",  "two words.csv", "quo\"te's.csv", "semi;colon & $(echo x).csv",
-      "-dash.csv", "Ärger ünd Öl.XLS", "表格.xlsx"};
+      "-dash.csv", "Ärger ünd Öl.XLS", "表格.xlsx", "book.ods"};
   fs::create_directory(Dir.Path() / "data");
   for (const std::string& name : names) {
     if (fs::path(name).extension() == ".csv")

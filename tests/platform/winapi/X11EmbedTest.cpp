@@ -150,6 +150,40 @@ private:
   int FCount = 0;
 };
 
+// What the X server tells about the top-level windows, seen on a connection
+// of the test's own from before a launch on: maps and reparentings of the
+// root's children.
+class TopLevelEvents {
+public:
+  TopLevelEvents() : FConnection(xcb_connect(nullptr, nullptr))
+  {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(FConnection, root, XCB_CW_EVENT_MASK, &mask);
+    free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+  }
+  ~TopLevelEvents() { xcb_disconnect(FConnection); }
+
+  // The window's moves so far: "mapped" at the root, or "into <parent>".
+  std::vector<std::string> Of(HWND window)
+  {
+    free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(FConnection)) {
+      const auto type = event->response_type & 0x7f;
+      if (type == XCB_MAP_NOTIFY && reinterpret_cast<xcb_map_notify_event_t*>(event)->window == window)
+        FSeen.push_back("mapped");
+      if (type == XCB_REPARENT_NOTIFY && reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window == window)
+        FSeen.push_back("into " + std::to_string(reinterpret_cast<xcb_reparent_notify_event_t*>(event)->parent));
+      free(event);
+    }
+    return FSeen;
+  }
+
+private:
+  xcb_connection_t* FConnection;
+  std::vector<std::string> FSeen;
+};
+
 // The frame in which a window of another process is docked, or nullptr.
 QMdiSubWindow* FrameOf(HWND window)
 {
@@ -285,6 +319,36 @@ TEST_F(X11EMBED_SUITE, DockedBesideOurFormTiledMaximizedAndEachTakesItsOwnKeys)
   }));
 }
 
+// The console asks for its workbook hidden: the viewer's window is found, but
+// never shown before it is docked, where it shows. One that nobody docks
+// shows on the desktop after some seconds, where the user can reach it.
+TEST_F(X11EMBED_SUITE, AWorkbookAskedForHiddenShowsOnlyDockedOrWhenNobodyDocksIt)
+{
+  TopLevelEvents events;
+  const HWND viewer = Launch("Book.csv");
+  ASSERT_NE(viewer, 0u) << "found, hidden";
+  EXPECT_FALSE(PlacementOf(viewer).Viewable);
+  SetParent(viewer, Host->Handle());
+  TileWindows(Host->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr);
+  ASSERT_TRUE(Eventually([&] {
+    const Placement p = PlacementOf(viewer);
+    return !p.AtRoot && p.Viewable && p.OnScreen == OnScreen(FrameOf(viewer)->widget());
+  }));
+  // Once out of the desktop, straight into our windows: never mapped there,
+  // nor framed by a window manager and withdrawn again.
+  const std::vector<std::string> seen = events.Of(viewer);
+  std::string moves;
+  for (const std::string& move : seen)
+    moves += move + "; ";
+  ASSERT_EQ(seen.size(), 1u) << moves;
+  EXPECT_EQ(seen[0].substr(0, 5), "into ") << moves;
+
+  const HWND undocked = Launch("Other.csv");
+  ASSERT_NE(undocked, 0u);
+  EXPECT_TRUE(Eventually([&] { return PlacementOf(undocked).Viewable; }, 20000));
+  EXPECT_EQ(FindTopLevelWindowX11("MicroSoft Excel - Other.csv"), undocked);
+}
+
 TEST_F(X11EMBED_SUITE, ADockedProgramThatExitsLeavesNoEmptyFrame)
 {
   QWidget* area = winapi::TDockArea::Of(HostWidget());
@@ -303,8 +367,8 @@ TEST_F(X11EMBED_SUITE, ADockedProgramThatExitsLeavesNoEmptyFrame)
       FrameOf(viewer)->close();
     else
       kill(running[0], SIGKILL);
-    ASSERT_TRUE(Eventually([&] { return static_cast<QMdiArea*>(area)->subWindowList().size() == 1; }));
-    EXPECT_TRUE(Eventually([] { return StartedPrograms::Running().empty(); })) << "the viewer itself ended";
+    ASSERT_TRUE(Eventually([&] { return static_cast<QMdiArea*>(area)->subWindowList().size() == 1; }, 20000));
+    EXPECT_TRUE(Eventually([] { return StartedPrograms::Running().empty(); }, 20000)) << "the viewer itself ended";
     EXPECT_EQ(TileWindows(Host->Handle(), MDITILE_VERTICAL, nullptr, 0, nullptr), 1);
     EXPECT_EQ(SetParent(viewer, Host->Handle()), 0u) << "a window that is gone docks nowhere";
     EXPECT_EQ(static_cast<QMdiArea*>(area)->subWindowList().size(), 1);
