@@ -38,7 +38,7 @@ start_virtual_display() {
   XVFB_PID=$!
   trap 'kill $XVFB_PID 2>/dev/null' EXIT
   export DISPLAY=":$n"
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.1
   done

@@ -17,11 +17,9 @@ namespace {
 
 std::string Search(const std::string& options, const std::string& title, std::chrono::milliseconds wait)
 {
-  const auto until = std::chrono::steady_clock::now() + wait;
   std::string id;
-  while ((id = Output("xdotool search " + options + "--name '^" + title + "$' 2>/dev/null | head -n 1")).empty() &&
-         std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(100ms);
+  WaitUntil([&] { return !(id = Output("xdotool search " + options + "--name '^" + title + "$' 2>/dev/null | head -n 1")).empty(); },
+            wait);
   return id;
 }
 
@@ -41,6 +39,17 @@ std::string Output(const std::string& command)
   return out;
 }
 
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds wait)
+{
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until)
+      return false;
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
 std::string WindowTitled(const std::string& title, std::chrono::milliseconds wait) { return Search("", title, wait); }
 
 std::string ShownWindowTitled(const std::string& title, std::chrono::milliseconds wait)
@@ -51,6 +60,25 @@ std::string ShownWindowTitled(const std::string& title, std::chrono::millisecond
 void ClickAt(const std::string& window, int x, int y)
 {
   Output("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+bool KeysTo(const std::string& window, const std::string& keys)
+{
+  // Asked again on every look: a window that was not yet mapped refuses it.
+  const bool focused = WaitUntil([&] {
+    Output("xdotool windowfocus " + window + " 2>/dev/null");
+    return Output("xdotool getwindowfocus") == window;
+  });
+  Output("xdotool key " + keys);
+  return focused;
+}
+
+TGeometry GeometryOf(const std::string& window)
+{
+  TGeometry g;
+  const std::string shell = Output("xdotool getwindowgeometry --shell " + window + " | tr '\\n' ' '");
+  std::sscanf(shell.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.X, &g.Y, &g.Width, &g.Height);
+  return g;
 }
 
 void SetSlotValues(const std::string& rootName, int slot, const std::vector<std::pair<std::string, std::string>>& values)
@@ -92,15 +120,9 @@ bool RunningProgram::Running()
 
 std::optional<int> RunningProgram::Ended(std::chrono::milliseconds wait)
 {
-  if (FPid <= 0)
-    return std::nullopt;
-  const auto until = std::chrono::steady_clock::now() + wait;
   int status = 0;
-  while (waitpid(FPid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until)
-      return std::nullopt;
-    std::this_thread::sleep_for(100ms);
-  }
+  if (FPid <= 0 || !WaitUntil([&] { return waitpid(FPid, &status, WNOHANG) != 0; }, wait))
+    return std::nullopt;
   FPid = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,28 +17,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits until no shown window has that title; true when it went in time.
-bool Gone(const std::string& title, std::chrono::milliseconds wait = 30s)
+// Whether no shown window has that title, within a long while.
+bool Gone(const std::string& title)
 {
-  auto until = std::chrono::steady_clock::now() + wait;
-  while (!ShownWindowTitled(title, 0ms).empty())
-    if (std::chrono::steady_clock::now() > until)
-      return false;
-    else
-      std::this_thread::sleep_for(100ms);
-  return true;
-}
-
-// Gives the window the keyboard focus and, once the X server reports it
-// focused, types keys into it, as a user does; the caller waits for what the
-// keys bring about.
-void KeysTo(const std::string& window, const std::string& keys)
-{
-  const auto until = std::chrono::steady_clock::now() + 30s;
-  Output("xdotool windowfocus --sync " + window);
-  while (Output("xdotool getwindowfocus") != window && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(50ms);
-  Output("xdotool key " + keys);
+  return WaitUntil([&] { return ShownWindowTitled(title, 0ms).empty(); });
 }
 
 // The built program, started on a virtual display of the test's own (keys go
@@ -60,25 +41,25 @@ protected:
 
 TEST_F(QuorvexStartE2ETest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
 {
-  const std::string settings = ShownWindowTitled("FormLinkFile", 20s);
+  const std::string settings = ShownWindowTitled("FormLinkFile");
   ASSERT_FALSE(settings.empty()) << "no settings window at the first start";
   EXPECT_TRUE(ShownWindowTitled("FormZembrio", 0ms).empty()) << "the console came before the settings window";
 
   // Enter on the focused Close button closes it; then the console shows.
-  KeysTo(settings, "Return");
+  EXPECT_TRUE(KeysTo(settings, "Return"));
   EXPECT_TRUE(Gone("FormLinkFile"));
   const std::string console = ShownWindowTitled("FormZembrio");
   ASSERT_FALSE(console.empty()) << "no console after the settings window";
 
   // Ctrl+F10 brings the settings window back over the running console.
-  KeysTo(console, "ctrl+F10");
+  EXPECT_TRUE(KeysTo(console, "ctrl+F10"));
   const std::string again = ShownWindowTitled("FormLinkFile");
   ASSERT_FALSE(again.empty()) << "Ctrl+F10 showed no settings window";
-  KeysTo(again, "Return");
+  EXPECT_TRUE(KeysTo(again, "Return"));
   EXPECT_TRUE(Gone("FormLinkFile"));
 
   // Closing the console ends the program.
-  KeysTo(console, "alt+F4");
+  EXPECT_TRUE(KeysTo(console, "alt+F4"));
   EXPECT_EQ(Program.Ended(60s), std::optional<int>(0));
 
   // The first start made the 26 slot keys with their first-start titles.

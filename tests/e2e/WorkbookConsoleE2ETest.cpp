@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include <sys/wait.h>
 
@@ -20,22 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct TGeometry {
-  int X = 0;
-  int Y = 0;
-  int Width = 0;
-  int Height = 0;
-};
-
-// Where a window is on the screen.
-TGeometry GeometryOf(const std::string& window)
-{
-  TGeometry g;
-  const std::string shell = Output("xdotool getwindowgeometry --shell " + window + " | tr '\\n' ' '");
-  std::sscanf(shell.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.X, &g.Y, &g.Width, &g.Height);
-  return g;
-}
 
 // Whether the window's parent is the root window: a top-level window.
 bool TopLevel(const std::string& window)
@@ -62,12 +44,7 @@ int RunningViewers()
 // workbook over ends once it is done.
 bool AwaitViewerEnded()
 {
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(-1, nullptr, WNOHANG) > 0)
-      return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return false;
+  return WaitUntil([] { return waitpid(-1, nullptr, WNOHANG) > 0; });
 }
 
 // The real Ravulen on a virtual display of the test's own, with two slots
@@ -104,24 +81,27 @@ protected:
 TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooksAndADockedOneStaysAlone)
 {
   ASSERT_TRUE(Program.Start(RAVULEN_PROGRAM));
-  Console = WindowTitled("FormZembrio", 20s);
+  Console = ShownWindowTitled("FormZembrio");
   ASSERT_FALSE(Console.empty()) << "the console did not come up";
-  std::this_thread::sleep_for(500ms);
 
   // Slot buttons A and B, the first two in the upper row of GBGroup.
   ClickConsole(40, 64);
   const std::string north = WindowTitled("MicroSoft Excel - north.csv");
+  ASSERT_FALSE(north.empty()) << "slot A's workbook did not open";
   // The console is busy until the window is docked.
-  for (int i = 0; i < 100 && !north.empty() && TopLevel(north); ++i)
-    std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(WaitUntil([&] { return !TopLevel(north); })) << "docked";
   ClickConsole(117, 64);
   const std::string south = WindowTitled("MicroSoft Excel - south.csv");
-  ASSERT_FALSE(north.empty()) << "slot A's workbook did not open";
   ASSERT_FALSE(south.empty()) << "slot B's workbook did not open";
-  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(WaitUntil([&] { return !TopLevel(south); })) << "docked";
 
-  EXPECT_FALSE(TopLevel(north)) << "docked";
-  EXPECT_FALSE(TopLevel(south)) << "docked";
+  // Tiling follows the docking; the docked windows take their places after it.
+  const auto sideBySide = [&] {
+    const TGeometry left = GeometryOf(north);
+    const TGeometry right = GeometryOf(south);
+    return left.X + left.Width <= right.X && left.Y == right.Y;
+  };
+  EXPECT_TRUE(WaitUntil(sideBySide)) << "not tiled";
   const TGeometry console = GeometryOf(Console);
   const TGeometry left = GeometryOf(north);
   const TGeometry right = GeometryOf(south);
@@ -154,9 +134,8 @@ TEST_F(WorkbookConsoleE2ETest, SlotZsFirstClickGivesOneWindowAndClosingTheConsol
   std::replace(path.begin(), path.end(), '/', '\\');
   SetSlotValues(WorkbookConsoleRootKey, SlotCount, {{"Title", "Samples"}, {"FileName", path}});
   ASSERT_TRUE(Program.Start(RAVULEN_PROGRAM));
-  Console = WindowTitled("FormZembrio", 20s);
+  Console = ShownWindowTitled("FormZembrio");
   ASSERT_FALSE(Console.empty()) << "the console did not come up";
-  std::this_thread::sleep_for(500ms);
 
   // Slot Z, the last of the lower row: its focus step opens and docks the
   // workbook, then the click hands it to the shell a second time.
@@ -171,8 +150,9 @@ TEST_F(WorkbookConsoleE2ETest, SlotZsFirstClickGivesOneWindowAndClosingTheConsol
   // Closing the console gives the docked window back to the desktop, and its
   // viewer goes on showing the workbook.
   ClickConsole(GeometryOf(Console).Width - 16, 14);
-  EXPECT_EQ(Program.Ended(20s), std::optional<int>(0));
-  EXPECT_TRUE(TopLevel(samples));
+  EXPECT_EQ(Program.Ended(60s), std::optional<int>(0));
+  // The X server hands the window back once it has seen the program go.
+  EXPECT_TRUE(WaitUntil([&] { return TopLevel(samples); }));
   EXPECT_EQ(RunningViewers(), 1);
 }
 

@@ -138,7 +138,7 @@ void UseOwnDisplay()
   std::string number;
   char c;
   pollfd p{ready[0], POLLIN, 0};
-  while (poll(&p, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+  while (poll(&p, 1, 30000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
     number += c;
   close(ready[0]);
   if (number.empty())
@@ -156,8 +156,9 @@ void UseOwnDisplayWithWindowManager()
 void StartWindowManager()
 {
   StartChild({"openbox", "--replace"});
-  // Openbox names its check window after itself once it manages the screen.
-  for (int i = 0; i < 200 && !FindTopLevelWindowX11("Openbox"); ++i)
+  // Openbox names its check window after itself once it manages the screen;
+  // on a loaded machine that may take seconds (30 at most here).
+  for (int i = 0; i < 1200 && !FindTopLevelWindowX11("Openbox"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   if (!FindTopLevelWindowX11("Openbox"))
     throw std::runtime_error("openbox did not start");
