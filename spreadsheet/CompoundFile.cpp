@@ -53,18 +53,18 @@ public:
       for (size_t i = 0; i < FSector / 4; ++i)
         FFat.push_back(Get32(file, at + 4 * i));
     }
-    FDirectory = Chain(FFat, Get32(file, 0x30), [&](uint32_t s) { return FFile.substr(Offset(s), FSector); });
+    FDirectory = FatChain(Get32(file, 0x30));
     for (size_t at = 0; at + EntrySize <= FDirectory.size(); at += EntrySize) {
       const uint16_t nameSize = Get16(FDirectory, at + 64);
       if (nameSize > 64 || nameSize % 2)
         Damaged();
     }
-    const std::string miniFat = Chain(FFat, Get32(file, 0x3C), [&](uint32_t s) { return FFile.substr(Offset(s), FSector); });
+    const std::string miniFat = FatChain(Get32(file, 0x3C));
     for (size_t at = 0; at + 4 <= miniFat.size(); at += 4)
       FMiniFat.push_back(Get32(miniFat, at));
     if (FDirectory.size() < EntrySize)
       Damaged();
-    FMiniStream = Chain(FFat, Get32(FDirectory, 116), [&](uint32_t s) { return FFile.substr(Offset(s), FSector); });
+    FMiniStream = FatChain(Get32(FDirectory, 116));
   }
 
   std::string Stream(std::u16string_view name) const
@@ -90,7 +90,7 @@ public:
                     Damaged();
                   return std::string_view(FMiniStream).substr(size_t(s) * 64, 64);
                 })
-              : Chain(FFat, start, [&](uint32_t s) { return FFile.substr(Offset(s), FSector); });
+              : FatChain(start);
       if (stream.size() < size)
         Damaged();
       stream.resize(size);
@@ -120,6 +120,12 @@ private:
       start = table[start];
     }
     return chain;
+  }
+
+  // A chain of whole sectors of the file.
+  std::string FatChain(uint32_t start) const
+  {
+    return Chain(FFat, start, [this](uint32_t s) { return FFile.substr(Offset(s), FSector); });
   }
 
   std::string_view FFile;

@@ -43,6 +43,7 @@ protected:
 
 private:
   void Flush();
+  void ShowWhileMapped();
 
   QWidget& FWindow;
   std::vector<int> FFds;

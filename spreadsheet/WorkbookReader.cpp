@@ -75,12 +75,11 @@ int ReadInReaderProcess(const std::string& path, uint64_t memory, std::vector<Sh
   // The reader holds the write end now: the stream ends when it does.
   writeEnd.Reset();
   const bool complete = WorkbookStream::Read(readEnd.Get(), deadline, sheets);
-  const int status = ExitStatus(pid, deadline);
-  if (status == ReaderExit::Read && !complete)
-    return ReaderExit::NotAWorkbook;
+  int status = ExitStatus(pid, deadline);
+  if ((status == ReaderExit::Read && !complete)
+      || (status != ReaderExit::Read && status != ReaderExit::TooLarge && status != ReaderExit::TimedOut))
+    status = ReaderExit::NotAWorkbook;
   if (status != ReaderExit::Read)
     sheets.clear();
-  return status == ReaderExit::Read || status == ReaderExit::TooLarge || status == ReaderExit::TimedOut
-             ? status
-             : ReaderExit::NotAWorkbook;
+  return status;
 }

@@ -19,6 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// C: is the host root: the host path with backslashes is its Windows path.
+std::string WindowsPath(const fs::path& file)
+{
+  std::string path = "C:" + file.string();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 // Whether the window's parent is the root window: a top-level window.
 bool TopLevel(const std::string& window)
 {
@@ -60,12 +68,8 @@ protected:
     std::ofstream(Books[0]) << "Region,Sales\nNorth,120\nNorth-East,80\n";
     std::ofstream(Books[1]) << "Region,Sales\nSouth,95\nSouth-West,60\n";
     for (int slot = 1; slot <= 2; ++slot) {
-      // C: is the host root: the host path with backslashes is its Windows path.
-      std::string path = "C:" + Books[slot - 1].string();
-      for (char& c : path)
-        if (c == '/')
-          c = '\\';
-      SetSlotValues(WorkbookConsoleRootKey, slot, {{"Title", slot == 1 ? "North" : "South"}, {"FileName", path}});
+      SetSlotValues(WorkbookConsoleRootKey, slot,
+                    {{"Title", slot == 1 ? "North" : "South"}, {"FileName", WindowsPath(Books[slot - 1])}});
     }
   }
   // A click at a point of the console's client area.
@@ -130,9 +134,8 @@ TEST_F(WorkbookConsoleE2ETest, TwoSlotButtonsDockAndTileTheirWorkbooksAndADocked
 TEST_F(WorkbookConsoleE2ETest, SlotZsFirstClickGivesOneWindowAndClosingTheConsoleGivesTheWindowsBack)
 {
   WriteXls(Dir.Path() / "SAMPLES.XLS", {{"Sheet1", {{"Sample", 1.0}}}});
-  std::string path = "C:" + (Dir.Path() / "SAMPLES.XLS").string();
-  std::replace(path.begin(), path.end(), '/', '\\');
-  SetSlotValues(WorkbookConsoleRootKey, SlotCount, {{"Title", "Samples"}, {"FileName", path}});
+  SetSlotValues(WorkbookConsoleRootKey, SlotCount,
+                {{"Title", "Samples"}, {"FileName", WindowsPath(Dir.Path() / "SAMPLES.XLS")}});
   ASSERT_TRUE(Program.Start(RAVULEN_PROGRAM));
   Console = ShownWindowTitled("FormZembrio");
   ASSERT_FALSE(Console.empty()) << "the console did not come up";

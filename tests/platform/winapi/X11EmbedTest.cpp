@@ -38,11 +38,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-xcb_connection_t* QtConnection()
-{
-  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
 // Handles messages until done() holds or the time is up.
 bool Eventually(const std::function<bool()>& done, int milliseconds = 30000)
 {

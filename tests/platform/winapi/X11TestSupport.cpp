@@ -52,6 +52,11 @@ pid_t ParentOf(const std::filesystem::path& statFile)
 
 } // namespace
 
+xcb_connection_t* QtConnection()
+{
+  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
 QApplication& X11App()
 {
   static int argc = 1;

@@ -6,9 +6,12 @@
 #include <vector>
 
 class QApplication;
+struct xcb_connection_t;
 
 // The application of a test binary on X11, made on first use on $DISPLAY.
 QApplication& X11App();
+// The X connection of the application.
+xcb_connection_t* QtConnection();
 
 // Programs that the shell starts detach from their starter; this makes them
 // children of the test process all the same (a child subreaper), so that a

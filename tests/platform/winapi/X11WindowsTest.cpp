@@ -23,11 +23,6 @@ std::unique_ptr<QWidget> Window(const QString& title)
   return window;
 }
 
-xcb_connection_t* QtConnection()
-{
-  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
 xcb_atom_t Atom(const char* name)
 {
   xcb_connection_t* c = QtConnection();
