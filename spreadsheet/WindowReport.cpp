@@ -110,23 +110,9 @@ bool WindowReport::nativeEventFilter(const QByteArray& eventType, void* message,
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
         reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == FWindow.winId() && !FWindow.isVisible())
-      QMetaObject::invokeMethod(this, [this] { ShowWhileMapped(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, [this] { FWindow.show(); }, Qt::QueuedConnection);
   }
   return false;
-}
-
-void WindowReport::ShowWhileMapped()
-{
-  // A docked window moved to another frame passes the root unmapped in
-  // between: mapped there it would go to a window manager. Its new frame maps
-  // it again, and that map shows it.
-  xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-  auto* attributes = xcb_get_window_attributes_reply(
-      c, xcb_get_window_attributes(c, xcb_window_t(FWindow.winId())), nullptr);
-  const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
-  std::free(attributes);
-  if (mapped && !FWindow.isVisible())
-    FWindow.show();
 }
 
 void WindowReport::Flush()

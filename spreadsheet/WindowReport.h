@@ -43,7 +43,6 @@ protected:
 
 private:
   void Flush();
-  void ShowWhileMapped();
 
   QWidget& FWindow;
   std::vector<int> FFds;

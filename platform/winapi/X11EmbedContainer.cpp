@@ -63,6 +63,12 @@ void TX11EmbedContainer::GiveBack(bool map)
   // then unmaps it as it lets go of it, so it is mapped again afterwards.
   const QPoint at = FContainer->mapToGlobal(QPoint(0, 0));
   xcb_change_save_set(c, XCB_SET_MODE_DELETE, FWindow);
+  // A mapped window reparented to the root is mapped there again, which a
+  // window manager takes as a request to manage it, later, when the window
+  // may be docked elsewhere already: one that is not given back shown is
+  // unmapped first.
+  if (!map)
+    xcb_unmap_window(c, FWindow);
   xcb_reparent_window(c, FWindow, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, int16_t(at.x()),
                       int16_t(at.y()));
   delete std::exchange(FContainer, nullptr);
