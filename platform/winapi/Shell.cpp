@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 // The variables through which a started program learns the number of the
 // pipe on which it reports its window, and the show command for that window
-// (spreadsheet/WindowReport.h).
+// (spreadsheet/viewer/WindowReport.h).
 constexpr const char* WindowReportVariable = "SLOT_CONSOLES_WINDOW_FD";
 constexpr const char* ShowCommandVariable = "SLOT_CONSOLES_SHOW_COMMAND";
 constexpr auto WindowReportBound = std::chrono::seconds(5);

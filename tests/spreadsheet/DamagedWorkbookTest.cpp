@@ -13,8 +13,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "spreadsheet/WorkbookReader.h"
-#include "spreadsheet/WorkbookWindow.h"
+#include "spreadsheet/viewer/WorkbookReader.h"
+#include "spreadsheet/viewer/WorkbookWindow.h"
 #include "tests/spreadsheet/ViewerApp.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"

@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "spreadsheet/UniqueFd.h"
-#include "spreadsheet/WindowReport.h"
+#include "spreadsheet/cells/UniqueFd.h"
+#include "spreadsheet/viewer/WindowReport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/support/TempDir.h"
 

@@ -29,7 +29,7 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/winapi/DockArea.h"
 #include "platform/winapi/X11EmbedContainer.h"
-#include "spreadsheet/WindowReport.h"
+#include "spreadsheet/viewer/WindowReport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"

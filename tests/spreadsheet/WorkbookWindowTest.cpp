@@ -6,9 +6,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "spreadsheet/CsvSheet.h"
-#include "spreadsheet/NumberText.h"
-#include "spreadsheet/WorkbookWindow.h"
+#include "spreadsheet/reader/CsvSheet.h"
+#include "spreadsheet/reader/NumberText.h"
+#include "spreadsheet/viewer/WorkbookWindow.h"
 #include "tests/spreadsheet/ViewerApp.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"

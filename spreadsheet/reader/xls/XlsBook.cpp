@@ -1,0 +1,101 @@
+#include "spreadsheet/reader/xls/XlsBook.h"
+
+#include <stdexcept>
+
+#include <freexl.h>
+
+#include "spreadsheet/reader/xls/CompoundFile.h"
+#include "spreadsheet/reader/FileBytes.h"
+#include "spreadsheet/reader/NumberText.h"
+#include "spreadsheet/reader/xls/XlsFormulaResults.h"
+#include "spreadsheet/reader/xls/XlsRecords.h"
+
+namespace {
+
+std::string CellText(const FreeXL_CellValue& cell)
+{
+  switch (cell.type) {
+  case FREEXL_CELL_INT:
+    return std::to_string(cell.value.int_value);
+  case FREEXL_CELL_DOUBLE:
+    return NumberText(cell.value.double_value);
+  case FREEXL_CELL_TEXT:
+  case FREEXL_CELL_SST_TEXT:
+  case FREEXL_CELL_DATE:
+  case FREEXL_CELL_DATETIME:
+  case FREEXL_CELL_TIME:
+    return cell.value.text_value ? cell.value.text_value : "";
+  default:
+    return {};
+  }
+}
+
+// FreeXL wants its handle closed even when opening failed.
+class FreeXlHandle {
+public:
+  ~FreeXlHandle() { freexl_close(FHandle); }
+  const void* FHandle = nullptr;
+};
+
+[[noreturn]] void NotReadable()
+{
+  throw std::runtime_error("not a workbook that can be read");
+}
+
+// The formula results come from the workbook stream itself; reading it
+// first also checks the compound document and the records that FreeXL
+// would walk blindly. Older workbooks call the stream "Book".
+FormulaResults StoredFormulaResults(const std::string& path)
+{
+  const std::string file = FileBytes(path);
+  std::string stream;
+  try {
+    stream = ReadCompoundStream(file, u"Workbook");
+  } catch (const std::runtime_error&) {
+    stream = ReadCompoundStream(file, u"Book");
+  }
+  CheckXlsRecords(stream);
+  return ReadFormulaResults(stream);
+}
+
+} // namespace
+
+std::vector<Sheet> ReadXls(const std::string& path)
+{
+  const FormulaResults formulas = StoredFormulaResults(path);
+  FreeXlHandle xls;
+  unsigned int count = 0;
+  if (freexl_open(path.c_str(), &xls.FHandle) != FREEXL_OK ||
+      freexl_get_info(xls.FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+    NotReadable();
+  std::vector<Sheet> sheets;
+  for (unsigned short index = 0; index < count; ++index) {
+    const char* name = nullptr;
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_get_worksheet_name(xls.FHandle, index, &name) != FREEXL_OK ||
+        freexl_select_active_worksheet(xls.FHandle, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(xls.FHandle, &rows, &columns) != FREEXL_OK)
+      NotReadable();
+    Sheet sheet{name ? name : "", {}};
+    const auto found = formulas.find(sheet.Name);
+    const CellTexts* results = found == formulas.end() ? nullptr : &found->second;
+    SheetBuilder cells;
+    for (unsigned int r = 0; r < rows; ++r)
+      for (unsigned short c = 0; c < columns; ++c) {
+        FreeXL_CellValue cell;
+        std::string text;
+        const auto result = results ? results->find({r, c}) : CellTexts::const_iterator();
+        if (results && result != results->end())
+          text = result->second;
+        else if (freexl_get_cell_value(xls.FHandle, r, c, &cell) == FREEXL_OK)
+          text = CellText(cell);
+        if (!text.empty())
+          cells.Put(r, c, text);
+      }
+    cells.Extend(rows, columns);
+    sheet.Cells = cells.Finish();
+    sheets.push_back(std::move(sheet));
+  }
+  return sheets;
+}

@@ -1,0 +1,25 @@
+#include <QApplication>
+#include <QString>
+
+#include "spreadsheet/viewer/WindowReport.h"
+#include "spreadsheet/viewer/WorkbookHandOver.h"
+#include "spreadsheet/viewer/WorkbookWindow.h"
+
+// spreadsheet FILE: shows the workbook FILE (relative to the working
+// directory) read-only, or has the viewer that shows it already show it.
+int main(int argc, char** argv)
+{
+  const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  WorkbookHandOver handOver(path);
+  if (!handOver.OpensHere())
+    return 0;
+  // The argument is a file name, never one of Qt's own options (a file may be
+  // called "-style"), so Qt sees the program name alone.
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  WorkbookWindow window(path);
+  WindowReport report(window);
+  handOver.Serve(window, report);
+  report.Show();
+  return application.exec();
+}
