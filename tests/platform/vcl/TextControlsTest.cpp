@@ -63,6 +63,29 @@ TEST_F(MemoTest, AnEditedMemoGivesItsLinesJoinedByCrLfAndKeepsWhatItShows)
   EXPECT_EQ(Control->Text(), "x\ny");
 }
 
+// Typed at the end of a stored text: every line break the user types is
+// stored as CR LF, a line separator that came stored stays as it was.
+TEST_F(MemoTest, TypedInputIsStoredWithCrLfLineBreaks)
+{
+  const struct {
+    const char* Typed;
+    std::string Stored;
+    Word Key;
+    TShiftState Shift;
+    std::string Expected;
+  } cases[] = {
+      {"Enter", "ab", VK_RETURN, {}, "ab\r\nc"},
+      {"Shift+Enter", "ab", VK_RETURN, {ssShift}, "ab\r\nc"},
+      {"Shift+Enter after a stored separator", "a\xE2\x80\xA8" "b", VK_RETURN, {ssShift}, "a\xE2\x80\xA8" "b\r\nc"},
+  };
+  for (const auto& c : cases) {
+    Control->SetText(c.Stored);
+    Type(VK_END, {ssCtrl}, "");
+    Type(c.Key, c.Shift, "c");
+    EXPECT_EQ(Control->Text(), c.Expected) << c.Typed;
+  }
+}
+
 // A line of 5000 letters is shown in two parts, the second from position
 // 4097 on: the break between them is no line break of the text.
 TEST_F(MemoTest, ALongLineShownInPartsStaysOneLine)
