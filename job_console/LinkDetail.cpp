@@ -1,7 +1,7 @@
 #include "job_console/LinkDetail.h"
 
 #include <array>
-#include <cstdio>
+#include <string>
 
 #include "common/FormLayout.h"
 #include "platform/vcl/Label.h"
@@ -28,12 +28,7 @@ constexpr std::array<TRowTops, DetailCount> RowTops{{{4, 3},     {28, 27},   {53
                                                      {378, 376}, {403, 401}, {428, 426}}};
 
 // The value name of detail n: n in two digits, "01" to "18".
-std::string ValueName(int n)
-{
-  char name[3];
-  std::snprintf(name, sizeof name, "%02d", n);
-  return name;
-}
+std::string ValueName(int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string MemoName(int n) { return "Memo" + std::to_string(n); }
 

@@ -5,7 +5,7 @@
 namespace vcl {
 
 namespace {
-constexpr qsizetype Shown = 1024;
+constexpr qsizetype Shown = 64 * 1024;
 }
 
 QString BoxText(const std::string& text)

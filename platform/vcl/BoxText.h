@@ -6,8 +6,9 @@
 
 namespace vcl {
 
-// The text of a message box as it is shown: a text too long to read in a box
-// (a stored value of a megabyte) shows its beginning and its end around an
+// The text of a message box as it is shown: whole up to 64 K characters (a
+// path of some kilobytes is laid out in a few milliseconds); a longer one (a
+// stored value of a megabyte) shows its beginning and its end around an
 // ellipsis, since laying out all of it would hold the program for seconds.
 QString BoxText(const std::string& text);
 

@@ -16,24 +16,21 @@ namespace vcl {
 
 namespace {
 
-// A face that the forms name, by its metrics as it shows on screen: its line
-// (ascent and descent) in ems, and the widths of its bold capitals A to Z
-// at a pixel height (none: no width to keep to); and installed faces of a
-// like kind, most alike first.
+constexpr int MinimumStretch = 50;
+
+// A face that the forms name, by its line as it shows on screen (ascent and
+// descent, in ems), and installed faces of a like kind, most alike first. The
+// first fallbacks have the named faces' advance widths, so texts take the
+// room the layouts give them.
 struct TNamedFace {
   const char* Name;
   double Line;
-  int CapitalsHeight;
-  std::vector<int> BoldCapitals;
   std::vector<const char*> Fallbacks;
 };
 
 const TNamedFace NamedFaces[] = {
-  // The bold capitals are the settings windows' letter labels, sized to their letter.
-  {"Times New Roman", 1.107, 16,
-   {11, 11, 11, 12, 10, 9, 12, 12, 6, 8, 12, 10, 16, 12, 12, 9, 12, 12, 9, 10, 11, 11, 15, 11, 10, 9},
-   {"Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif"}},
-  {"MS Sans Serif", 1.182, 0, {}, {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"}},
+  {"Times New Roman", 1.107, {"Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif"}},
+  {"MS Sans Serif", 1.182, {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"}},
 };
 
 // Traditional Chinese faces, those of the lowest line first.
@@ -77,16 +74,6 @@ QFont Choose(const TNamedFace& named, int pixels, bool bold)
   if (family.isEmpty())
     return Face(ToQString(named.Name), pixels, bold);
   QFont font = Face(family, pixels, bold);
-  // Narrowed until no capital's ink is wider than the named face's capital.
-  if (bold && !named.BoldCapitals.empty()) {
-    const QFontMetricsF metrics(font);
-    const double scale = double(pixels) / named.CapitalsHeight;
-    double narrowest = 1;
-    for (int i = 0; i < int(named.BoldCapitals.size()); ++i)
-      narrowest = std::min(narrowest, named.BoldCapitals[i] * scale / metrics.boundingRect(QChar(u'A' + i)).right());
-    if (narrowest < 1)
-      font.setStretch(std::max(int(std::floor(100 * narrowest)), 50));
-  }
   const std::vector<QString> chinese(std::begin(ChineseFaces), std::end(ChineseFaces));
   const QString han = Fitting(chinese, pixels, bold, line, QFontMetricsF(font).ascent() + 0.5);
   font.setFamilies(han.isEmpty() ? QStringList{family} : QStringList{family, han});
@@ -104,18 +91,30 @@ QFont ChosenFont(const std::string& name, int pixels, bool bold)
   if (!named)
     return Face(ToQString(name), pixels, bold);
   // Measuring faces is slow next to making a control: once per face, height
-  // and weight. What is kept is plain text and numbers, which outlive the
-  // application object.
-  static std::map<std::tuple<const TNamedFace*, int, bool>, std::pair<QStringList, int>> chosen;
+  // and weight. What is kept is plain text, which outlives the application
+  // object.
+  static std::map<std::tuple<const TNamedFace*, int, bool>, QStringList> chosen;
   const auto key = std::make_tuple(named, pixels, bold);
   auto found = chosen.find(key);
-  if (found == chosen.end()) {
-    const QFont choice = Choose(*named, pixels, bold);
-    found = chosen.emplace(key, std::make_pair(choice.families(), choice.stretch())).first;
-  }
-  QFont font = Face(found->second.first.value(0), pixels, bold);
-  font.setFamilies(found->second.first);
-  font.setStretch(found->second.second);
+  if (found == chosen.end())
+    found = chosen.emplace(key, Choose(*named, pixels, bold).families()).first;
+  QFont font = Face(found->second.value(0), pixels, bold);
+  font.setFamilies(found->second);
+  return font;
+}
+
+QFont FittedFont(QFont font, const QString& text, int room)
+{
+  const double advance = QFontMetricsF(font).horizontalAdvance(text);
+  if (advance <= room)
+    return font;
+  // Stretch scales the advances in whole percents, each a little off the
+  // exact ratio after rounding: start at the ratio and go down until it fits.
+  // Below half the width letters are no longer told apart: such a text is cut.
+  int stretch = std::max(int(std::floor(100 * room / advance)), MinimumStretch);
+  font.setStretch(stretch);
+  while (stretch > MinimumStretch && QFontMetricsF(font).horizontalAdvance(text) > room)
+    font.setStretch(--stretch);
   return font;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/vcl/FontChoice.h"
 #include "platform/vcl/QtBridge.h"
 
 namespace {
@@ -48,12 +49,28 @@ void TLabel::ApplyFont()
   FitText();
 }
 
+void TLabel::Resized()
+{
+  TControl::Resized();
+  // Bounds given to a label that sizes itself take effect until its text or
+  // font changes.
+  if (!FAutoSize)
+    FitText();
+}
+
 void TLabel::FitText()
 {
-  if (!FAutoSize)
-    return;
-  QSize size = static_cast<QLabel*>(Widget())->sizeHint();
-  SetBounds(Left(), Top(), size.width(), size.height());
+  auto* label = static_cast<QLabel*>(Widget());
+  // A label of a fixed width narrows its own font only as far as its text
+  // needs; a label of its parent's font shows that as the parent has it.
+  if (!ParentFont()) {
+    const QFont font = vcl::ToQFont(*Font());
+    label->setFont(FAutoSize ? font : vcl::FittedFont(font, label->text(), Width()));
+  }
+  if (FAutoSize) {
+    QSize size = label->sizeHint();
+    SetBounds(Left(), Top(), size.width(), size.height());
+  }
 }
 
 RTL_CLASS_IMPL(TStaticText, TWinControl)

@@ -4,7 +4,7 @@
 #include "platform/vcl/WinControl.h"
 
 // A text on its parent's background; with AutoSize (the default) it takes
-// the size of its text.
+// the size of its text, else a text wider than the label is narrowed to fit.
 class TLabel : public TControl {
   RTL_CLASS(TLabel)
 
@@ -17,6 +17,7 @@ public:
   void SetAlignment(TAlignment alignment);
 
 protected:
+  void Resized() override;
   void TextChanged() override;
   void ApplyFont() override;
 

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -33,6 +35,21 @@ struct TCut {
 class TMemoWidget : public QPlainTextEdit {
 public:
   std::vector<TCut> Cuts;
+
+protected:
+  // Shift+Enter would put in a line separator, which the text keeps as it
+  // stands: it starts a new line, as Enter does.
+  void keyPressEvent(QKeyEvent* event) override
+  {
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+      QKeyEvent enter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                      event->isAutoRepeat(), event->count());
+      QPlainTextEdit::keyPressEvent(&enter);
+      event->setAccepted(enter.isAccepted());
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+  }
 };
 
 TMemoWidget* MemoWidget(const TMemo* memo) { return static_cast<TMemoWidget*>(memo->Widget()); }

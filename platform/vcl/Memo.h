@@ -2,9 +2,9 @@
 
 #include "platform/vcl/WinControl.h"
 
-// A multi-line edit: long lines wrap on screen, Enter starts a new line, Tab
-// moves the focus, no scroll bars. Its text is its lines joined by CR LF,
-// with none after the last line; the wrapping adds none.
+// A multi-line edit: long lines wrap on screen, Enter and Shift+Enter start a
+// new line, Tab moves the focus, no scroll bars. Its text is its lines joined
+// by CR LF, with none after the last line; the wrapping adds none.
 //
 // Until the user edits it, the memo gives back exactly the bytes it was
 // given, line breaks of any kind and bytes that are no UTF-8 included; once

@@ -1,6 +1,5 @@
 #include "spreadsheet/reader/CellAddress.h"
 
-
 std::optional<CellAddress> ParseCellAddress(std::string_view name)
 {
   const size_t sheetEnd = name.find_last_of("!.");

@@ -51,9 +51,7 @@ std::vector<Sheet> ReadPackage(const std::string& path, const ReadProgress& prog
   NotAWorkbook();
 }
 
-} // namespace
-
-std::vector<Sheet> ReadWorkbookFile(const std::string& path, const ReadProgress& progress)
+std::vector<Sheet> ReadByContent(const std::string& path, const ReadProgress& progress)
 {
   const std::string start = Start(path, 4096);
   if (start.starts_with(CompoundMagic))
@@ -62,5 +60,15 @@ std::vector<Sheet> ReadWorkbookFile(const std::string& path, const ReadProgress&
     return ReadPackage(path, progress);
   if (start.find('\0') != std::string::npos)
     NotAWorkbook();
-  return {Sheet{std::filesystem::path(path).stem().string(), ParseCsv(FileBytes(path))}};
+  return {Sheet{std::filesystem::path(path).stem().string(), ParseCsv(FileBytes(path), progress)}};
+}
+
+} // namespace
+
+std::vector<Sheet> ReadWorkbookFile(const std::string& path, const ReadProgress& progress)
+{
+  progress(0);
+  std::vector<Sheet> sheets = ReadByContent(path, progress);
+  progress(1);
+  return sheets;
 }

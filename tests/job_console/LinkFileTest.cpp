@@ -51,11 +51,13 @@ protected:
 };
 
 // Latin and Chinese texts fit their controls in the faces that stand in for
-// the layout's fonts, as in the workbook console's settings window.
+// the layout's fonts, as in the workbook console's settings window; the
+// headers and letters, sized to their texts, show at their font's own width.
 TEST_F(LinkFileTest, EveryTextOfTheLayoutFitsItsControl)
 {
   std::unique_ptr<TFormLinkFile> form(NewForm<TFormLinkFile>(nullptr));
   EXPECT_EQ(TextsThatDoNotFit(*form), std::vector<std::string>{});
+  EXPECT_EQ(TextsNarrowedThatFit(*form), std::vector<std::string>{});
 }
 
 TEST_F(LinkFileTest, LayoutOfTheRows)

@@ -19,6 +19,7 @@
 #include "tests/job_console/ConsoleFixture.h"
 #include "tests/support/FormDriver.h"
 #include "tests/support/ReadOnlyStore.h"
+#include "tests/support/TextFit.h"
 
 using namespace quorvex;
 
@@ -157,6 +158,8 @@ TEST_F(ZembrioTest, LayoutOfTheConsole)
   EXPECT_EQ(Console->ClientHeight(), 663);
   EXPECT_TRUE(Console->KeyPreview());
   EXPECT_EQ(Console->Position(), poScreenCenter);
+  // "Hide", the slot letters and the buttons show at their font's own width.
+  EXPECT_EQ(TextsNarrowedThatFit(*Console), std::vector<std::string>{});
 
   auto bounds = [](TControl* c) { return TRect{c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()}; };
   EXPECT_EQ(bounds(Console->PanelTop), (TRect{0, 0, 1016, 28}));

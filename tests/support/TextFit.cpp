@@ -28,6 +28,22 @@ double LineHeight(const QFont& font, const QString& text)
   return line.ascent() + line.descent();
 }
 
+// The one-line text a label or button without a glyph shows, and its room; false for other controls.
+bool OneLineText(QWidget* widget, QString& text, double& room)
+{
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    text = label->text();
+    room = label->width();
+    return true;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->icon().isNull()) {
+    text = button->text().remove(u'&');
+    room = button->contentsRect().width();
+    return true;
+  }
+  return false;
+}
+
 void Measure(const std::string& name, const QString& text, double size, double room, std::vector<std::string>& faults)
 {
   if (size > room)
@@ -46,13 +62,13 @@ std::vector<std::string> TextsThatDoNotFit(TForm& form)
       continue;
     const std::string name = control->Name();
     const QFontMetricsF metrics(widget->font());
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-      // Cut is what shows: the letters' ink, from the label's left edge.
-      Measure(name, label->text(), metrics.boundingRect(label->text()).right(), label->width(), faults);
-      Measure(name, label->text(), LineHeight(widget->font(), label->text()), label->height(), faults);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->icon().isNull()) {
-      const QString caption = button->text().remove(u'&');
-      Measure(name, caption, metrics.horizontalAdvance(caption), button->contentsRect().width(), faults);
+    QString text;
+    double room = 0;
+    if (OneLineText(widget, text, room)) {
+      // The layouts size a label to its text's advance.
+      Measure(name, text, metrics.horizontalAdvance(text), room, faults);
+      if (qobject_cast<QLabel*>(widget))
+        Measure(name, text, LineHeight(widget->font(), text), widget->height(), faults);
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
       // The first line starts below the document's margin; the viewport clips below.
       const double room = memo->viewport()->height() - memo->document()->documentMargin();
@@ -64,6 +80,26 @@ std::vector<std::string> TextsThatDoNotFit(TForm& form)
       for (const QString& text : TypedTexts)
         Measure(name, text, LineHeight(widget->font(), text), room, faults);
     }
+  }
+  return faults;
+}
+
+std::vector<std::string> TextsNarrowedThatFit(TForm& form)
+{
+  std::vector<std::string> faults;
+  for (int i = 0; i < form.ComponentCount(); ++i) {
+    QWidget* widget = vcl::WidgetOf(dynamic_cast<TControl*>(form.Components(i)));
+    QString text;
+    double room = 0;
+    if (!widget || !OneLineText(widget, text, room))
+      continue;
+    const int stretch = widget->font().stretch();
+    if (stretch == QFont::AnyStretch || stretch >= QFont::Unstretched)
+      continue;
+    QFont own = widget->font();
+    own.setStretch(QFont::Unstretched);
+    if (QFontMetricsF(own).horizontalAdvance(text) <= room)
+      faults.push_back(form.Components(i)->Name() + " \"" + text.toStdString() + "\" at " + std::to_string(stretch) + " %");
   }
   return faults;
 }

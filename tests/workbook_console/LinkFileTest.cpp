@@ -327,9 +327,12 @@ TEST_F(Settings, ATitleMemoGrowsOverTheNextRowsWhileItHasTheFocus)
 // Latin and Chinese texts fit their controls in the faces that stand in for
 // the layout's fonts: the header is not cut to "Link File Nam", a Chinese
 // title keeps the bottom of its glyphs in the 24-pixel memo.
+// A header or letter narrower than its text's advance ("Link File Name" in
+// 104 pixels) is narrowed as far as it needs; the others keep their width.
 TEST_F(Settings, EveryTextOfTheLayoutFitsItsControl)
 {
   EXPECT_EQ(TextsThatDoNotFit(Make()), std::vector<std::string>{});
+  EXPECT_EQ(TextsNarrowedThatFit(*Window), std::vector<std::string>{});
 }
 
 }

@@ -14,6 +14,7 @@
 #include "platform/winapi/DockArea.h"
 #include "platform/winapi/WindowFunctions.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TextFit.h"
 #include "tests/workbook_console/WorkbookFixture.h"
 #include "workbook_console/LinkFile.h"
 #include "workbook_console/Zembrio.h"
@@ -150,6 +151,7 @@ TEST_F(Console, SlotButtonsAndIndicatorsAreLaidOutByLetter)
     EXPECT_EQ(indicator->Width(), 35);
     EXPECT_EQ(indicator->Caption(), std::string(1, letter));
   }
+  EXPECT_EQ(TextsNarrowedThatFit(console), std::vector<std::string>{});
 }
 
 TEST_F(Console, ATitleOfAnotherTypeStopsTheTitlesAtItsSlotAndKeepsTheDesignGlyphs)

@@ -160,11 +160,8 @@ void ZipArchive::ReadAt(uint64_t offset, char* out, size_t size) const
     size -= size_t(n);
     FRead += uint64_t(n);
   }
-  const double share = std::min(1.0, double(FRead) / double(FSize));
-  if (FProgress && share >= FReported + 0.01) {
-    FReported = share;
-    FProgress(share);
-  }
+  if (FProgress)
+    FProgress(std::min(1.0, double(FRead) / double(FSize)));
 }
 
 ZipArchive::Part ZipArchive::Open(std::string_view name) const

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "spreadsheet/cells/UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 #include "spreadsheet/reader/ReadProgress.h"
 
 // The parts of a zip package (.xlsx, .ods), read from the file as they are
@@ -58,5 +58,4 @@ private:
   std::unordered_map<std::string, Entry> FEntries;
   ReadProgress FProgress;
   mutable uint64_t FRead = 0;
-  mutable double FReported = 0;
 };

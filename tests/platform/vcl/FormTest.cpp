@@ -221,10 +221,15 @@ TEST_F(FormTest, MessageBoxes)
     });
     EXPECT_EQ(MessageDlg("Create?", mtConfirmation, {mbYes, mbNo}), result);
   }
-  // A text of a megabyte shows by its beginning and its end.
+  // A path of the longest a file system takes shows whole; a text of a
+  // megabyte by its beginning and its end.
+  const std::string longest = "C:\\" + std::string(4093, 'x') + " not exists !";
+  AnswerMessageBox("OK", [&](const TMessageBoxSeen& seen) { EXPECT_EQ(seen.Text, longest); });
+  ShowMessage(longest);
   AnswerMessageBox("OK", [](const TMessageBoxSeen& seen) {
-    EXPECT_LT(seen.Text.size(), 2000u);
+    EXPECT_EQ(seen.Text.size(), 64u * 1024 + 3) << "64 K letters and the ellipsis";
     EXPECT_EQ(seen.Text.substr(0, 4), "C:\\x");
+    EXPECT_NE(seen.Text.find("x\xE2\x80\xA6x"), std::string::npos);
     EXPECT_EQ(seen.Text.substr(seen.Text.size() - 14), "x not exists !");
   });
   ShowMessage("C:\\" + std::string(1 << 20, 'x') + " not exists !");

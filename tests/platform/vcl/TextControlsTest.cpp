@@ -2,11 +2,13 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Label.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/winapi/Windows.h"
@@ -61,6 +63,29 @@ TEST_F(MemoTest, AnEditedMemoGivesItsLinesJoinedByCrLfAndKeepsWhatItShows)
   EXPECT_EQ(Control->Text(), "x\ny");
 }
 
+// Typed at the end of a stored text: every line break the user types is
+// stored as CR LF, a line separator that came stored stays as it was.
+TEST_F(MemoTest, TypedInputIsStoredWithCrLfLineBreaks)
+{
+  const struct {
+    const char* Typed;
+    std::string Stored;
+    Word Key;
+    TShiftState Shift;
+    std::string Expected;
+  } cases[] = {
+      {"Enter", "ab", VK_RETURN, {}, "ab\r\nc"},
+      {"Shift+Enter", "ab", VK_RETURN, {ssShift}, "ab\r\nc"},
+      {"Shift+Enter after a stored separator", "a\xE2\x80\xA8" "b", VK_RETURN, {ssShift}, "a\xE2\x80\xA8" "b\r\nc"},
+  };
+  for (const auto& c : cases) {
+    Control->SetText(c.Stored);
+    Type(VK_END, {ssCtrl}, "");
+    Type(c.Key, c.Shift, "c");
+    EXPECT_EQ(Control->Text(), c.Expected) << c.Typed;
+  }
+}
+
 // A line of 5000 letters is shown in two parts, the second from position
 // 4097 on: the break between them is no line break of the text.
 TEST_F(MemoTest, ALongLineShownInPartsStaysOneLine)
@@ -97,6 +122,65 @@ TEST_F(EditTest, AnEditedEditGivesWhatItShowsWithoutALengthLimit)
   EXPECT_EQ(Control->Text(), path);
   Type(VK_END, {}, "q");
   EXPECT_EQ(Control->Text(), path + "q");
+}
+
+// Bold Times New Roman, as the settings windows' headers and letters have it.
+class LabelTest : public testing::Test {
+protected:
+  void SetUp() override { Form.reset(NewForm<TForm>(nullptr)); }
+  TLabel* Make(const std::string& caption, int width)
+  {
+    auto* label = new TLabel(Form.get());
+    label->SetParent(Form.get());
+    label->SetBounds(0, 0, width, 19);
+    if (width != 0)
+      label->SetAutoSize(false);
+    label->SetCaption(caption);
+    label->Font()->SetName("Times New Roman");
+    label->Font()->SetHeight(-16);
+    label->Font()->SetStyle({fsBold});
+    return label;
+  }
+  static QFont Shown(TLabel* label) { return vcl::WidgetOf(label)->font(); }
+  static double Advance(const QFont& font, TLabel* label) { return QFontMetricsF(font).horizontalAdvance(vcl::ToQString(label->Caption())); }
+  static bool Narrowed(TLabel* label) { return Shown(label).stretch() != QFont::AnyStretch && Shown(label).stretch() < 100; }
+
+  std::unique_ptr<TForm> Form;
+};
+
+TEST_F(LabelTest, ATextKeepsItsFontsWidthWhereItsAdvanceFits)
+{
+  for (const char* caption : {"Code", "Title", "Link File Name", "Hide", "M", "W", "Y"}) {
+    TLabel* sized = Make(caption, 0);
+    EXPECT_FALSE(Narrowed(sized)) << caption;
+    EXPECT_GE(sized->Width(), Advance(Shown(sized), sized)) << caption;
+    TLabel* roomy = Make(caption, sized->Width());
+    EXPECT_FALSE(Narrowed(roomy)) << caption;
+  }
+}
+
+// Narrowed only as far as the text needs: one percent wider would not fit.
+TEST_F(LabelTest, ATextWiderThanItsLabelIsNarrowedUntilItFits)
+{
+  const struct {
+    const char* Caption;
+    int Width;
+  } cases[] = {{"Link File Name", 104}, {"Y", 10}, {"W", 15}, {"Code", 30}};
+  for (const auto& c : cases) {
+    TLabel* label = Make(c.Caption, c.Width);
+    ASSERT_TRUE(Narrowed(label)) << c.Caption;
+    EXPECT_LE(Advance(Shown(label), label), c.Width) << c.Caption;
+    QFont wider = Shown(label);
+    wider.setStretch(wider.stretch() + 1);
+    EXPECT_GT(Advance(wider, label), c.Width) << c.Caption;
+  }
+  // Given room, or a text that fits, it has its own width again.
+  TLabel* label = Make("Link File Name", 104);
+  label->SetWidth(200);
+  EXPECT_FALSE(Narrowed(label));
+  label->SetWidth(20);
+  label->SetCaption("I");
+  EXPECT_FALSE(Narrowed(label));
 }
 
 }
