@@ -20,7 +20,8 @@ public:
 
 private:
   friend class SheetBuilder;
-  friend class WorkbookStream;
+  friend class WorkbookStreamWriter;
+  friend class WorkbookStreamReader;
 
   std::string FPool;
   std::vector<uint32_t> FRowEnds;

@@ -2,7 +2,11 @@
 
 #include <string>
 
-SheetCells ParseCsv(std::string_view text)
+namespace {
+constexpr size_t ProgressStep = size_t(1) << 20;
+}
+
+SheetCells ParseCsv(std::string_view text, const ReadProgress& progress)
 {
   SheetBuilder sheet;
   // A cell's length byte takes its separator's place: the cells take about
@@ -13,7 +17,12 @@ SheetCells ParseCsv(std::string_view text)
   std::string field;
   bool quoted = false;
   bool rowStarted = false;
+  size_t nextReport = ProgressStep;
   for (size_t i = 0; i < text.size(); ++i) {
+    if (i >= nextReport && progress) {
+      progress(double(i) / double(text.size()));
+      nextReport = i + ProgressStep;
+    }
     const char c = text[i];
     if (quoted) {
       if (c != '"')

@@ -34,7 +34,9 @@ std::string Suffix(const std::string& path)
 
 } // namespace
 
-std::vector<Sheet> ReadWorkbookFile(const std::string& path)
+namespace {
+
+std::vector<Sheet> ReadByContent(const std::string& path, const ReadProgress& progress)
 {
   const std::string start = Start(path, CompoundMagic.size());
   if (start.starts_with(CompoundMagic))
@@ -43,5 +45,15 @@ std::vector<Sheet> ReadWorkbookFile(const std::string& path)
     return Suffix(path) == ".ods" ? ReadOds(path) : ReadXlsx(path);
   if (Suffix(path) != ".csv")
     throw std::runtime_error("not a workbook");
-  return {Sheet{std::filesystem::path(path).stem().string(), ParseCsv(FileBytes(path))}};
+  return {Sheet{std::filesystem::path(path).stem().string(), ParseCsv(FileBytes(path), progress)}};
+}
+
+} // namespace
+
+std::vector<Sheet> ReadWorkbookFile(const std::string& path, const ReadProgress& progress)
+{
+  progress(0);
+  std::vector<Sheet> sheets = ReadByContent(path, progress);
+  progress(1);
+  return sheets;
 }

@@ -38,17 +38,19 @@ Workbook ReadWorkbook(const QString& path)
   } else if (file.size() > LargestFile) {
     book.Notice = QStringLiteral("The file \"%1\" is too large to be read.").arg(name);
   } else {
-    switch (ReadInReaderProcess(QFile::encodeName(path).toStdString(), ReaderMemory(file.size()), book.Sheets)) {
-    case ReaderExit::Read:
+    switch (ReadInReaderProcess(QFile::encodeName(path).toStdString(), ReaderMemory(file.size()), book.Sheets,
+                                [](double) {})) {
+    case ReaderOutcome::Read:
       break;
-    case ReaderExit::TooLarge:
+    case ReaderOutcome::TooLarge:
       book.Notice = QStringLiteral("The file \"%1\" is too large to be read.").arg(name);
       break;
-    case ReaderExit::TimedOut:
+    case ReaderOutcome::TimedOut:
       book.Notice = QStringLiteral("The file \"%1\" could not be read in time.").arg(name);
       break;
-    default:
+    case ReaderOutcome::NotAWorkbook:
       book.Notice = QStringLiteral("The file \"%1\" is not a workbook that can be read.").arg(name);
+      break;
     }
   }
   return book;

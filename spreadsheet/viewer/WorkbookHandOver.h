@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "spreadsheet/cells/UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 class QWidget;
 class WindowReport;

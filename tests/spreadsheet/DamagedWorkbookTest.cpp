@@ -103,11 +103,12 @@ TEST(DamagedWorkbook, GivesTheCellsOrANoticeForEveryMutatedCopy)
       WriteFile(path, Mutated(original, random));
       SCOPED_TRACE(path.filename().string());
       const int status = ReaderStatus(path);
-      EXPECT_TRUE(status == ReaderExit::Read || status == ReaderExit::NotAWorkbook) << "status " << status;
+      EXPECT_TRUE(status == int(ReaderOutcome::Read) || status == int(ReaderOutcome::NotAWorkbook))
+          << "status " << status;
       WorkbookWindow window(QString::fromStdString(path.string()));
       EXPECT_EQ(window.windowTitle(), QStringLiteral("MicroSoft Excel - ") + QString::fromStdString(path.filename().string()));
       EXPECT_NE(window.Sheets() != nullptr, window.Notice() != nullptr);
-      if (status == ReaderExit::Read) {
+      if (status == int(ReaderOutcome::Read)) {
         EXPECT_NE(window.Sheets(), nullptr);
       }
       fs::remove(path);
@@ -156,7 +157,7 @@ TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
     for (size_t i = 0; i < c.Bytes; ++i)
       bytes[at + i] = char(0xFF);
     WriteFile(path, bytes);
-    EXPECT_EQ(ReaderStatus(path), ReaderExit::NotAWorkbook) << c.Name;
+    EXPECT_EQ(ReaderStatus(path), int(ReaderOutcome::NotAWorkbook)) << c.Name;
     WorkbookWindow window(QString::fromStdString(path.string()));
     ASSERT_NE(window.Notice(), nullptr) << c.Name;
     EXPECT_EQ(window.Notice()->text(),

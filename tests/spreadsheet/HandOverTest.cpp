@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "spreadsheet/cells/UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 #include "spreadsheet/viewer/WindowReport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/support/TempDir.h"
