@@ -138,7 +138,7 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
   ViewerApp();
   TempDir dir;
   WriteFile(dir.Path() / "new.xlsx", "PK\x03\x04");
-  WriteFile(dir.Path() / "broken.xls", "not a workbook");
+  WriteFile(dir.Path() / "broken.xls", std::string("\xD0\xCF\x11\xE0 not a workbook\0", 20));
   WriteFile(dir.Path() / "empty.csv", "");
   WriteFile(dir.Path() / "huge.csv", "");
   std::filesystem::resize_file(dir.Path() / "huge.csv", (std::uintmax_t(1) << 30) + 1);
