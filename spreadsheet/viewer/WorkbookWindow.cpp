@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "spreadsheet/viewer/SheetModel.h"
@@ -43,8 +44,16 @@ WorkbookWindow::WorkbookWindow(const QString& path)
   FProgress->setRange(0, ProgressSteps);
   FProgress->setFormat(QStringLiteral("Reading: %p %"));
   layout()->addWidget(FProgress);
+  // Started from the event loop: by then the program has taken the shell's
+  // report pipe and variables for itself, so the reader inherits neither.
+  QTimer::singleShot(0, this, [this, path, size = file.size()] { Read(path, size); });
+}
+
+void WorkbookWindow::Read(const QString& path, qint64 size)
+{
+  const QString name = QFileInfo(path).fileName();
   FReader = new WorkbookReader(
-      QFile::encodeName(path).toStdString(), ReaderMemory(file.size()),
+      QFile::encodeName(path).toStdString(), ReaderMemory(size),
       [this](double share) { FProgress->setValue(int(share * ProgressSteps)); },
       [this, name](ReaderOutcome outcome, std::vector<Sheet> sheets) {
         // The reader is on its way out: it goes once it has returned.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include "tests/spreadsheet/ViewerApp.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
+#include "tests/spreadsheet/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -45,10 +47,13 @@ std::string NumberRows(size_t rows)
   return text;
 }
 
-// The reader process that a window has just started, held where it is.
+// The reader process that a window starts from the event loop, held where
+// it is.
 pid_t HeldReader()
 {
-  const std::vector<pid_t> readers = ChildrenOf(getpid());
+  std::vector<pid_t> readers;
+  while ((readers = ChildrenOf(getpid())).empty())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   EXPECT_EQ(readers.size(), 1u);
   if (readers.size() != 1)
     return -1;
@@ -159,6 +164,34 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
     EXPECT_EQ(window.Sheets(), nullptr) << c.Name;
     ASSERT_NE(window.Notice(), nullptr) << c.Name;
     EXPECT_EQ(window.Notice()->text(), QString::fromUtf8(c.Notice));
+  }
+}
+
+// Workbooks whose stream the viewer refuses part-way: it lets go of the
+// pipe at once, so that the reader, still writing, ends with it and the
+// notice comes now rather than at the reader's time bound.
+TEST(WorkbookWindow, GivesItsNoticeAtOnceForAStreamItRefusesPartWay)
+{
+  ViewerApp();
+  TempDir dir;
+  const std::string row = "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>x</text:p>"
+                          "</table:table-cell></table:table-row>";
+  const std::vector<std::pair<std::string, std::string>> oneTable = {{std::string((1 << 20) + 1, 'n'), row}};
+  std::vector<std::pair<std::string, std::string>> tables;
+  for (int t = 0; t <= 0xFFFF; ++t)
+    tables.emplace_back("s" + std::to_string(t), row);
+  const struct {
+    const char* Name;
+    const std::vector<std::pair<std::string, std::string>>& Tables;
+  } cases[] = {{"long sheet name.ods", oneTable}, {"many sheets.ods", tables}};
+  for (const auto& c : cases) {
+    const auto path = dir.Path() / c.Name;
+    WriteOds(path, c.Tables);
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    AwaitRead(window);
+    ASSERT_NE(window.Notice(), nullptr) << c.Name;
+    EXPECT_EQ(window.Notice()->text().toStdString(),
+              "The file \"" + std::string(c.Name) + "\" is not a workbook that can be read.");
   }
 }
 
