@@ -71,7 +71,7 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
   ViewerApp();
   TempDir dir;
   WriteFile(dir.Path() / "new.xlsx", "PK\x03\x04");
-  WriteFile(dir.Path() / "broken.xls", "not a workbook");
+  WriteFile(dir.Path() / "broken.xls", std::string("\xD0\xCF\x11\xE0 not a workbook\0", 20));
   WriteFile(dir.Path() / "empty.csv", "");
   WriteFile(dir.Path() / "notes.txt", "a,b");
   WriteFile(dir.Path() / "huge.csv", "");

@@ -6,29 +6,11 @@
 #include "spreadsheet/reader/xls/BiffRecords.h"
 #include "spreadsheet/reader/LittleEndian.h"
 #include "spreadsheet/reader/NumberText.h"
+#include "spreadsheet/reader/Utf8.h"
 
 namespace {
 
 using namespace BiffRecord;
-
-void AppendUtf8(std::string& text, uint32_t c)
-{
-  if (c < 0x80) {
-    text += char(c);
-  } else if (c < 0x800) {
-    text += char(0xC0 | c >> 6);
-    text += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text += char(0xE0 | c >> 12);
-    text += char(0x80 | (c >> 6 & 0x3F));
-    text += char(0x80 | (c & 0x3F));
-  } else {
-    text += char(0xF0 | c >> 18);
-    text += char(0x80 | (c >> 12 & 0x3F));
-    text += char(0x80 | (c >> 6 & 0x3F));
-    text += char(0x80 | (c & 0x3F));
-  }
-}
 
 // A BIFF8 text of `length` characters at `at`: a flags byte, then one byte
 // a character (the low half of UTF-16) or two; as much of it as the record
