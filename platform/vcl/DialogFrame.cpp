@@ -25,10 +25,11 @@ constexpr std::array<std::uint32_t, 5> DialogHints{HintsFunctions | HintsDecorat
 
 void TellDialogFrame(QWidget* window)
 {
+  // Qt's offscreen platform offers the X11 interface too, without a connection.
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11)
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection)
     return;
-  xcb_connection_t* connection = x11->connection();
   static constexpr char Name[] = "_MOTIF_WM_HINTS";
   const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
       xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof Name - 1, Name), nullptr), &std::free);
