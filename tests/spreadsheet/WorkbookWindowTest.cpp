@@ -15,10 +15,10 @@
 #include "spreadsheet/reader/NumberText.h"
 #include "spreadsheet/viewer/WorkbookWindow.h"
 #include "tests/spreadsheet/ChildProcesses.h"
+#include "tests/spreadsheet/PackageFixture.h"
 #include "tests/spreadsheet/ViewerApp.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
-#include "tests/spreadsheet/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -174,19 +174,20 @@ TEST(WorkbookWindow, GivesItsNoticeAtOnceForAStreamItRefusesPartWay)
 {
   ViewerApp();
   TempDir dir;
-  const std::string row = "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>x</text:p>"
-                          "</table:table-cell></table:table-row>";
-  const std::vector<std::pair<std::string, std::string>> oneTable = {{std::string((1 << 20) + 1, 'n'), row}};
-  std::vector<std::pair<std::string, std::string>> tables;
+  const auto table = [](const std::string& name) {
+    return "<table:table table:name=\"" + name + "\"><table:table-row><table:table-cell office:value-type=\"string\">"
+           "<text:p>x</text:p></table:table-cell></table:table-row></table:table>";
+  };
+  std::string tables;
   for (int t = 0; t <= 0xFFFF; ++t)
-    tables.emplace_back("s" + std::to_string(t), row);
+    tables += table("s" + std::to_string(t));
   const struct {
     const char* Name;
-    const std::vector<std::pair<std::string, std::string>>& Tables;
-  } cases[] = {{"long sheet name.ods", oneTable}, {"many sheets.ods", tables}};
+    std::string Tables;
+  } cases[] = {{"long sheet name.ods", table(std::string((1 << 20) + 1, 'n'))}, {"many sheets.ods", tables}};
   for (const auto& c : cases) {
     const auto path = dir.Path() / c.Name;
-    WriteOds(path, c.Tables);
+    WritePackage(path, OdsParts(c.Tables));
     WorkbookWindow window(QString::fromStdString(path.string()));
     AwaitRead(window);
     ASSERT_NE(window.Notice(), nullptr) << c.Name;
