@@ -106,6 +106,7 @@ TEST(DamagedWorkbook, GivesTheCellsOrANoticeForEveryMutatedCopy)
       EXPECT_TRUE(status == int(ReaderOutcome::Read) || status == int(ReaderOutcome::NotAWorkbook))
           << "status " << status;
       WorkbookWindow window(QString::fromStdString(path.string()));
+      AwaitRead(window);
       EXPECT_EQ(window.windowTitle(), QStringLiteral("MicroSoft Excel - ") + QString::fromStdString(path.filename().string()));
       EXPECT_NE(window.Sheets() != nullptr, window.Notice() != nullptr);
       if (status == int(ReaderOutcome::Read)) {
@@ -159,6 +160,7 @@ TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
     WriteFile(path, bytes);
     EXPECT_EQ(ReaderStatus(path), int(ReaderOutcome::NotAWorkbook)) << c.Name;
     WorkbookWindow window(QString::fromStdString(path.string()));
+    AwaitRead(window);
     ASSERT_NE(window.Notice(), nullptr) << c.Name;
     EXPECT_EQ(window.Notice()->text(),
               QStringLiteral("The file \"%1\" is not a workbook that can be read.").arg(c.Name));

@@ -18,6 +18,7 @@
 
 #include "platform/posix/UniqueFd.h"
 #include "spreadsheet/viewer/WindowReport.h"
+#include "tests/spreadsheet/ChildProcesses.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -203,6 +204,27 @@ TEST_F(HandOverTest, AStuckViewerIsNotWaitedForLongAndOutlivesTheRequestItMissed
   kill(Viewers[0].Pid, SIGCONT);
   EXPECT_FALSE(HandedOver(Book).empty());
   EXPECT_EQ(StartedPrograms::Running(), std::vector<pid_t>{Viewers[0].Pid});
+}
+
+// A workbook that takes its reader some seconds: 4 million cells, generated
+// at test time.
+TEST_F(HandOverTest, AViewerReportsItsWindowAndTakesHandOversWhileItReads)
+{
+  const fs::path large = Dir.Path() / "large.csv";
+  {
+    std::ofstream out(large);
+    for (int r = 0; r < 400000; ++r)
+      for (int c = 0; c < 10; ++c)
+        out << 1000000 + r * 10 + c << (c == 9 ? '\n' : ',');
+  }
+  const std::string window = FirstViewer(large);
+  ASSERT_FALSE(window.empty());
+  const std::vector<pid_t> readers = ChildrenOf(Viewers[0].Pid);
+  ASSERT_EQ(readers.size(), 1u) << "the window came only once the workbook was read";
+  // Held, the reader cannot end the reading while the later viewer asks.
+  kill(readers[0], SIGSTOP);
+  EXPECT_EQ(HandedOver(large), window);
+  kill(readers[0], SIGCONT);
 }
 
 } // namespace

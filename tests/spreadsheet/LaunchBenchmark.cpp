@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -311,6 +312,22 @@ BENCHMARK(OpenMillionCellCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 BENCHMARK(OpenHundredThousandCellXls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(SlotClickToDockedAndTiled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
+// The console's report, which also notes whether a benchmark stopped with an
+// error: then the program fails, and ctest with it.
+class ErrorNotingReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    for (const Run& run : runs)
+      FFailed = FFailed || run.error_occurred;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  bool Failed() const { return FFailed; }
+
+private:
+  bool FFailed = false;
+};
+
 } // namespace
 
 // The console reads its slots and the shell the per-user classes: the
@@ -331,8 +348,15 @@ int main(int argc, char** argv)
                     {"Costs", {{std::string("Region"), std::string("Costs")}, {std::string("North"), 80.0}}}});
   Application->Initialize();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  ErrorNotingReporter reporter;
+  bool failed = false;
+  try {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "A benchmark stopped: %s\n", error.what());
+    failed = true;
+  }
   benchmark::Shutdown();
   Application->Shutdown();
-  return 0;
+  return failed || reporter.Failed() ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "spreadsheet/viewer/WorkbookWindow.h"
+
 QApplication& ViewerApp()
 {
   static int argc = 1;
@@ -9,4 +11,10 @@ QApplication& ViewerApp()
   static char* argv[] = {name, nullptr};
   static auto* app = new QApplication(argc, argv);
   return *app;
+}
+
+void AwaitRead(const WorkbookWindow& window)
+{
+  while (window.Reading())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
