@@ -13,7 +13,7 @@ int64_t AttributeNumber(std::string_view text, int64_t most)
   int64_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9')
-      return -1;
+      return -2;
     value = value * 10 + (c - '0');
     if (value > most)
       return most + 1;

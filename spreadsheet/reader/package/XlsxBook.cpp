@@ -171,7 +171,7 @@ public:
       WantText = FInline && !FPhonetic;
     } else if (name == "row") {
       const int64_t row = AttributeNumber(attributes.Get("r"), MostRows);
-      if (row == 0 || row > MostRows)
+      if (row == 0 || row < -1 || row > MostRows || (row > 0 && row - 1 <= FRow))
         Damaged();
       FRow = row < 0 ? FRow + 1 : row - 1;
       if (FRow >= MostRows)
