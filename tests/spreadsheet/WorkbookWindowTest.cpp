@@ -13,6 +13,7 @@
 
 #include "spreadsheet/reader/CsvSheet.h"
 #include "spreadsheet/reader/NumberText.h"
+#include "spreadsheet/viewer/SheetModel.h"
 #include "spreadsheet/viewer/WorkbookWindow.h"
 #include "tests/spreadsheet/ChildProcesses.h"
 #include "tests/spreadsheet/PackageFixture.h"
@@ -25,7 +26,7 @@ namespace {
 
 QStringList Row(const QTabWidget& sheets, int tab, int row)
 {
-  const QAbstractItemModel* model = qobject_cast<QTableView*>(sheets.widget(tab))->model();
+  const QAbstractItemModel* model = SheetTable(sheets, tab)->model();
   QStringList cells;
   for (int c = 0; c < model->columnCount(); ++c)
     cells << model->index(row, c).data().toString();
@@ -88,7 +89,7 @@ TEST(WorkbookWindow, ShowsTheShareReadUntilTheSheetsComeAndEndsItsReaderWithIt)
     AwaitRead(window);
     EXPECT_EQ(window.Progress(), nullptr);
     ASSERT_NE(window.Sheets(), nullptr);
-    EXPECT_EQ(qobject_cast<QTableView*>(window.Sheets()->widget(0))->model()->rowCount(), 50000);
+    EXPECT_EQ(SheetTable(*window.Sheets(), 0)->model()->rowCount(), 50000);
     EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
     EXPECT_GE(std::count_if(shares.begin(), shares.end(), [](int share) { return share > 0 && share < 1000; }), 3);
     ASSERT_FALSE(shares.empty());
@@ -119,7 +120,7 @@ TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
   EXPECT_EQ(Row(*window.Sheets(), 0, 0), (QStringList{"Monat", "Betrag"}));
   EXPECT_EQ(Row(*window.Sheets(), 0, 1), (QStringList{QStringLiteral("Jänner"), "12.5"}));
   EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"42"}));
-  auto* table = qobject_cast<QTableView*>(window.Sheets()->widget(0));
+  auto* table = SheetTable(*window.Sheets(), 0);
   EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
@@ -196,6 +197,27 @@ TEST(WorkbookWindow, GivesItsNoticeAtOnceForAStreamItRefusesPartWay)
   }
 }
 
+// Columns are named as a spreadsheet names them; rows keep their numbers.
+TEST(WorkbookWindow, NamesColumnsWithLettersAndNumbersRows)
+{
+  const struct {
+    size_t Column;
+    const char* Name;
+  } cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ColumnName(c.Column), QString::fromLatin1(c.Name)) << c.Column;
+  ViewerApp();
+  TempDir dir;
+  const auto path = dir.Path() / "named.csv";
+  WriteFile(path, "a,b,c\n1,2,3\n");
+  WorkbookWindow window(QString::fromStdString(path.string()));
+  AwaitRead(window);
+  ASSERT_NE(window.Sheets(), nullptr);
+  const QAbstractItemModel* model = SheetTable(*window.Sheets(), 0)->model();
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "C");
+  EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "2");
+}
+
 TEST(ParseCsv, SplitsRowsAndQuotedFields)
 {
   const struct {
@@ -245,7 +267,7 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
     const QString results[] = {"200", "xy", "TRUE", "#DIV/0!"};
     for (int r = 0; r < 4; ++r)
       EXPECT_EQ(Row(*window.Sheets(), 1, r + 2), (QStringList{"", results[r]})) << "row " << r + 2;
-    const QAbstractItemModel* empty = qobject_cast<QTableView*>(window.Sheets()->widget(2))->model();
+    const QAbstractItemModel* empty = SheetTable(*window.Sheets(), 2)->model();
     for (int r = 0; r < empty->rowCount(); ++r)
       EXPECT_EQ(Row(*window.Sheets(), 2, r).join(""), "");
   }
