@@ -5,12 +5,11 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 
 #include "platform/rtl/Drives.h"
-#include "platform/vcl/BoxText.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/MessageBoxWindow.h"
 #include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/StockGlyphs.h"
@@ -61,10 +60,11 @@ void TApplication::Initialize()
   std::atexit([] { Application->Shutdown(); });
   // The drive setting is read now, so that a settings file refused in its
   // place is shown at the start, before any path is used; the built-in map
-  // then stands.
+  // then stands. Whatever else the reading raises is shown the same way
+  // rather than ending the program without a word.
   try {
     ReloadDriveMap();
-  } catch (const Exception&) {
+  } catch (const std::exception&) {
     HandleException(this);
   }
 }
@@ -132,6 +132,7 @@ void TApplication::HandleException(TObject* Sender)
 
 void TApplication::ShowException(const Exception& E)
 {
-  QMessageBox box(QMessageBox::Critical, vcl::ToQString(FTitle), vcl::BoxText(E.Message()), QMessageBox::Ok);
+  vcl::TMessageBoxWindow box(QMessageBox::Critical, vcl::ToQString(FTitle), E.Message());
+  box.setStandardButtons(QMessageBox::Ok);
   box.exec();
 }

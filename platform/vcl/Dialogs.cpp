@@ -1,39 +1,14 @@
 #include "platform/vcl/Dialogs.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/BoxText.h"
+#include "platform/vcl/MessageBoxWindow.h"
 #include "platform/vcl/QtBridge.h"
-
-namespace {
-
-// Qt centres a box over the active window; this one goes to the middle of
-// the screen, frame included, once it knows its size.
-class TScreenCentredBox : public QMessageBox {
-public:
-  using QMessageBox::QMessageBox;
-
-protected:
-  void showEvent(QShowEvent* event) override
-  {
-    QMessageBox::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
-  }
-};
-
-}
 
 void ShowMessage(const std::string& text)
 {
-  QMessageBox box(QMessageBox::NoIcon, vcl::ToQString(Application->Title()), vcl::BoxText(text));
+  vcl::TMessageBoxWindow box(QMessageBox::NoIcon, vcl::ToQString(Application->Title()), text);
   box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.exec();
 }
@@ -51,7 +26,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
                                 {nullptr, QMessageBox::NoIcon}};
   const TKind& kind = kinds[type];
   QString title = kind.Title ? QString::fromLatin1(kind.Title) : vcl::ToQString(Application->Title());
-  TScreenCentredBox box(kind.Icon, title, vcl::BoxText(text));
+  vcl::TMessageBoxWindow box(kind.Icon, title, text, true);
   struct TButtonKind {
     TMsgDlgBtn Button;
     const char* Caption;

@@ -10,6 +10,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
+#include "platform/vcl/DialogFrame.h"
 #include "platform/vcl/HandlerScope.h"
 #include "platform/vcl/QtBridge.h"
 
@@ -369,6 +370,8 @@ bool TForm::WidgetEvent(QObject* target, QEvent* event)
       vcl::RunEvent(this, [this] { Close(); });
       return true;
     }
+    if (event->type() == QEvent::Show && FBorderStyle == bsDialog && !Docked())
+      vcl::TellDialogFrame(Widget());
     if (event->type() == QEvent::Resize) {
       QSize size = Widget()->size();
       if (size.width() != FClientWidth || size.height() != FClientHeight) {

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,6 +50,15 @@ protected:
       return;
     }
     QPlainTextEdit::keyPressEvent(event);
+  }
+  // Qt's own paste reads the first format the data offers, also where it
+  // offers none (the clipboard of a display that nobody owns, or whose owner
+  // names no format), and crashes there: a memo takes the text alone, where
+  // there is one.
+  void insertFromMimeData(const QMimeData* source) override
+  {
+    if (source && source->hasText())
+      insertPlainText(source->text());
   }
 };
 

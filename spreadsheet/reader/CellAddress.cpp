@@ -1,7 +1,5 @@
 #include "spreadsheet/reader/CellAddress.h"
 
-#include <cctype>
-
 std::optional<CellAddress> ParseCellAddress(std::string_view name)
 {
   const size_t sheetEnd = name.find_last_of("!.");
@@ -10,10 +8,10 @@ std::optional<CellAddress> ParseCellAddress(std::string_view name)
   int64_t column = 0;
   int64_t row = 0;
   for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::isalpha(u) && row == 0 && column <= 16384)
-      column = column * 26 + (std::toupper(u) - 'A' + 1);
-    else if (std::isdigit(u) && row <= 1048576)
+    const char upper = char(c & ~0x20);
+    if (upper >= 'A' && upper <= 'Z' && row == 0 && column <= 16384)
+      column = column * 26 + (upper - 'A' + 1);
+    else if (c >= '0' && c <= '9' && row <= 1048576)
       row = row * 10 + (c - '0');
     else if (c != '$' && c != '[' && c != ']')
       return std::nullopt;

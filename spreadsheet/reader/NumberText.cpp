@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 std::string NumberText(double value)
 {
@@ -42,4 +43,55 @@ std::optional<std::string> DayNumberText(double days)
   const long month = mp < 10 ? mp + 3 : mp - 9;
   const long year = yoe + era * 400 + (month <= 2);
   return DateText(int(year), int(month), int(day), int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+}
+
+namespace {
+
+// Whether a number is written as NumberText would write it: plain notation,
+// no more than 15 significant digits (which a double keeps exactly), no
+// leading or trailing zeros, and a size that keeps it out of exponent
+// notation. Most numbers in files are, and keep their text.
+bool WrittenAsShown(std::string_view t)
+{
+  size_t at = t.starts_with('-') ? 1 : 0;
+  const size_t digitsStart = at;
+  while (at < t.size() && t[at] >= '0' && t[at] <= '9')
+    ++at;
+  const size_t whole = at - digitsStart;
+  if (whole == 0 || (whole > 1 && t[digitsStart] == '0'))
+    return false;
+  if (at == t.size())
+    return whole <= 15;
+  if (t[at] != '.' || t.back() == '0' || at + 1 == t.size())
+    return false;
+  const size_t fractionStart = ++at;
+  while (at < t.size() && t[at] >= '0' && t[at] <= '9')
+    ++at;
+  if (at != t.size())
+    return false;
+  if (whole > 1 || t[digitsStart] != '0')
+    return whole + (at - fractionStart) <= 15;
+  const size_t zeros = t.find_first_not_of('0', fractionStart) - fractionStart;
+  return zeros <= 3 && at - fractionStart - zeros <= 15;
+}
+
+} // namespace
+
+bool WrittenNumberText(std::string_view written, std::string& text)
+{
+  if (WrittenAsShown(written)) {
+    text.assign(written);
+    return true;
+  }
+  char copy[64];
+  if (written.empty() || written.size() >= sizeof copy)
+    return false;
+  written.copy(copy, written.size());
+  copy[written.size()] = '\0';
+  char* end = nullptr;
+  const double value = std::strtod(copy, &end);
+  if (end != copy + written.size())
+    return false;
+  text = NumberText(value);
+  return true;
 }

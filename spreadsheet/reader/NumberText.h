@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A cell's number as the viewer shows it: up to 15 significant digits, the
 // shorter of plain and exponent notation.
@@ -15,3 +16,7 @@ std::string DateText(int year, int month, int day, int hour, int minute, int sec
 // of 1899 with 1900 counted as a leap year (as the first programs did), the
 // fraction the time of day; nothing for a number outside years 1900 to 9999.
 std::optional<std::string> DayNumberText(double days);
+
+// A number as a file writes it, in plain or exponent notation, shown as
+// NumberText shows its value; false when the text is not a number.
+bool WrittenNumberText(std::string_view written, std::string& text);

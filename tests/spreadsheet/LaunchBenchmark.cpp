@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,7 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/winapi/DockArea.h"
 #include "platform/winapi/X11EmbedContainer.h"
-#include "spreadsheet/viewer/WindowReport.h"
+#include "platform/winapi/ShellReport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
@@ -99,13 +100,13 @@ std::optional<Opened> OpenInViewer(const std::string& file)
   int report[2];
   if (pipe(report) != 0)
     return std::nullopt;
-  setenv(WindowReport::FdVariable, std::to_string(report[1]).c_str(), 1);
+  setenv(ShellReport::FdVariable, std::to_string(report[1]).c_str(), 1);
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
   char* argv[] = {const_cast<char*>(SPREADSHEET_PROGRAM), const_cast<char*>(file.c_str()), nullptr};
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int failed = posix_spawn(&pid, SPREADSHEET_PROGRAM, nullptr, nullptr, argv, environ);
-  unsetenv(WindowReport::FdVariable);
+  unsetenv(ShellReport::FdVariable);
   close(report[1]);
   char c = 0;
   const bool reported = !failed && read(report[0], &c, 1) == 1;
@@ -311,6 +312,22 @@ BENCHMARK(OpenMillionCellCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 BENCHMARK(OpenHundredThousandCellXls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(SlotClickToDockedAndTiled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
+// The console's report, which also notes whether a benchmark stopped with an
+// error: then the program fails, and ctest with it.
+class ErrorNotingReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    for (const Run& run : runs)
+      FFailed = FFailed || run.error_occurred;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  bool Failed() const { return FFailed; }
+
+private:
+  bool FFailed = false;
+};
+
 } // namespace
 
 // The console reads its slots and the shell the per-user classes: the
@@ -331,8 +348,15 @@ int main(int argc, char** argv)
                     {"Costs", {{std::string("Region"), std::string("Costs")}, {std::string("North"), 80.0}}}});
   Application->Initialize();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  ErrorNotingReporter reporter;
+  bool failed = false;
+  try {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "A benchmark stopped: %s\n", error.what());
+    failed = true;
+  }
   benchmark::Shutdown();
   Application->Shutdown();
-  return 0;
+  return failed || reporter.Failed() ? 1 : 0;
 }

@@ -1,6 +1,10 @@
 #include "tests/spreadsheet/ViewerApp.h"
 
 #include <QApplication>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "spreadsheet/viewer/WorkbookWindow.h"
 
 QApplication& ViewerApp()
 {
@@ -9,4 +13,15 @@ QApplication& ViewerApp()
   static char* argv[] = {name, nullptr};
   static auto* app = new QApplication(argc, argv);
   return *app;
+}
+
+void AwaitRead(const WorkbookWindow& window)
+{
+  while (window.Reading())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+QTableView* SheetTable(const QTabWidget& sheets, int tab)
+{
+  return sheets.widget(tab)->findChild<QTableView*>();
 }

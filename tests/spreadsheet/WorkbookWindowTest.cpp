@@ -1,14 +1,22 @@
+#include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
 
 #include "spreadsheet/reader/CsvSheet.h"
 #include "spreadsheet/reader/NumberText.h"
+#include "spreadsheet/viewer/SheetModel.h"
 #include "spreadsheet/viewer/WorkbookWindow.h"
+#include "tests/spreadsheet/ChildProcesses.h"
+#include "tests/spreadsheet/PackageFixture.h"
 #include "tests/spreadsheet/ViewerApp.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
@@ -18,7 +26,7 @@ namespace {
 
 QStringList Row(const QTabWidget& sheets, int tab, int row)
 {
-  const QAbstractItemModel* model = qobject_cast<QTableView*>(sheets.widget(tab))->model();
+  const QAbstractItemModel* model = SheetTable(sheets, tab)->model();
   QStringList cells;
   for (int c = 0; c < model->columnCount(); ++c)
     cells << model->index(row, c).data().toString();
@@ -30,7 +38,70 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Rows of ten numbers, about a hundred bytes each.
+std::string NumberRows(size_t rows)
+{
+  std::string text;
+  for (size_t r = 0; r < rows; ++r)
+    for (size_t c = 0; c < 10; ++c)
+      text += std::to_string(1000000 + r * 10 + c) + (c < 9 ? "," : "\n");
+  return text;
+}
+
+// The reader process that a window starts from the event loop, held where
+// it is.
+pid_t HeldReader()
+{
+  std::vector<pid_t> readers;
+  while ((readers = ChildrenOf(getpid())).empty())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_EQ(readers.size(), 1u);
+  if (readers.size() != 1)
+    return -1;
+  kill(readers[0], SIGSTOP);
+  return readers[0];
+}
+
 } // namespace
+
+// The window is there before the workbook is read: with its reader held, it
+// shows the progress and nothing else; the shares come as the reader goes on,
+// then the sheets take their place. Closed while it reads, the window ends
+// its reader at once, and reaps it.
+TEST(WorkbookWindow, ShowsTheShareReadUntilTheSheetsComeAndEndsItsReaderWithIt)
+{
+  ViewerApp();
+  TempDir dir;
+  const auto path = dir.Path() / "large.csv";
+  WriteFile(path, NumberRows(50000));
+  {
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    const pid_t reader = HeldReader();
+    ASSERT_GT(reader, 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("MicroSoft Excel - large.csv"));
+    EXPECT_TRUE(window.Reading());
+    ASSERT_NE(window.Progress(), nullptr);
+    EXPECT_EQ(window.Sheets(), nullptr);
+    EXPECT_EQ(window.Notice(), nullptr);
+    std::vector<int> shares;
+    QObject::connect(window.Progress(), &QProgressBar::valueChanged, [&](int value) { shares.push_back(value); });
+    kill(reader, SIGCONT);
+    AwaitRead(window);
+    EXPECT_EQ(window.Progress(), nullptr);
+    ASSERT_NE(window.Sheets(), nullptr);
+    EXPECT_EQ(SheetTable(*window.Sheets(), 0)->model()->rowCount(), 50000);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_GE(std::count_if(shares.begin(), shares.end(), [](int share) { return share > 0 && share < 1000; }), 3);
+    ASSERT_FALSE(shares.empty());
+    EXPECT_EQ(shares.back(), 1000);
+  }
+  auto window = std::make_unique<WorkbookWindow>(QString::fromStdString(path.string()));
+  const pid_t reader = HeldReader();
+  ASSERT_GT(reader, 0);
+  window.reset();
+  EXPECT_EQ(kill(reader, 0), -1) << "neither running nor left a zombie";
+  EXPECT_TRUE(ChildrenOf(getpid()).empty());
+}
 
 TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
 {
@@ -40,6 +111,7 @@ TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
   WriteXls(path, {{"Umsatz", {{std::string("Monat"), std::string("Betrag")}, {std::string("Jänner"), 12.5}}},
                   {"第二", {{42.0}}}});
   WorkbookWindow window(QString::fromStdString(path.string()));
+  AwaitRead(window);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("MicroSoft Excel - Zwei Blätter.xls"));
   ASSERT_NE(window.Sheets(), nullptr) << (window.Notice() ? window.Notice()->text().toStdString() : "");
   ASSERT_EQ(window.Sheets()->count(), 2);
@@ -48,7 +120,7 @@ TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
   EXPECT_EQ(Row(*window.Sheets(), 0, 0), (QStringList{"Monat", "Betrag"}));
   EXPECT_EQ(Row(*window.Sheets(), 0, 1), (QStringList{QStringLiteral("Jänner"), "12.5"}));
   EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"42"}));
-  auto* table = qobject_cast<QTableView*>(window.Sheets()->widget(0));
+  auto* table = SheetTable(*window.Sheets(), 0);
   EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
@@ -59,6 +131,7 @@ TEST(WorkbookWindow, ShowsTheCellsOfACsvAsOneSheet)
   const auto path = dir.Path() / "list.CSV";
   WriteFile(path, "a,\"b, with comma\"\r\n1,\"say \"\"hi\"\"\nnext line\"\n");
   WorkbookWindow window(QString::fromStdString(path.string()));
+  AwaitRead(window);
   ASSERT_NE(window.Sheets(), nullptr);
   ASSERT_EQ(window.Sheets()->count(), 1);
   EXPECT_EQ(window.Sheets()->tabText(0), QStringLiteral("list"));
@@ -71,9 +144,8 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
   ViewerApp();
   TempDir dir;
   WriteFile(dir.Path() / "new.xlsx", "PK\x03\x04");
-  WriteFile(dir.Path() / "broken.xls", "not a workbook");
+  WriteFile(dir.Path() / "broken.xls", std::string("\xD0\xCF\x11\xE0 not a workbook\0", 20));
   WriteFile(dir.Path() / "empty.csv", "");
-  WriteFile(dir.Path() / "notes.txt", "a,b");
   WriteFile(dir.Path() / "huge.csv", "");
   std::filesystem::resize_file(dir.Path() / "huge.csv", (std::uintmax_t(1) << 30) + 1);
   const struct {
@@ -85,15 +157,65 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
       {"missing.xls", "The file \"missing.xls\" cannot be opened."},
       {"empty.csv", "The file \"empty.csv\" is empty."},
       {"huge.csv", "The file \"huge.csv\" is too large to be read."},
-      {"notes.txt", "The format of \"notes.txt\" cannot be read: this viewer reads .xls, .xlsx, .ods and .csv workbooks."},
   };
   for (const auto& c : cases) {
     WorkbookWindow window(QString::fromStdString((dir.Path() / c.Name).string()));
+    AwaitRead(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("MicroSoft Excel - ") + c.Name);
     EXPECT_EQ(window.Sheets(), nullptr) << c.Name;
     ASSERT_NE(window.Notice(), nullptr) << c.Name;
     EXPECT_EQ(window.Notice()->text(), QString::fromUtf8(c.Notice));
   }
+}
+
+// Workbooks whose stream the viewer refuses part-way: it lets go of the
+// pipe at once, so that the reader, still writing, ends with it and the
+// notice comes now rather than at the reader's time bound.
+TEST(WorkbookWindow, GivesItsNoticeAtOnceForAStreamItRefusesPartWay)
+{
+  ViewerApp();
+  TempDir dir;
+  const auto table = [](const std::string& name) {
+    return "<table:table table:name=\"" + name + "\"><table:table-row><table:table-cell office:value-type=\"string\">"
+           "<text:p>x</text:p></table:table-cell></table:table-row></table:table>";
+  };
+  std::string tables;
+  for (int t = 0; t <= 0xFFFF; ++t)
+    tables += table("s" + std::to_string(t));
+  const struct {
+    const char* Name;
+    std::string Tables;
+  } cases[] = {{"long sheet name.ods", table(std::string((1 << 20) + 1, 'n'))}, {"many sheets.ods", tables}};
+  for (const auto& c : cases) {
+    const auto path = dir.Path() / c.Name;
+    WritePackage(path, OdsParts(c.Tables));
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    AwaitRead(window);
+    ASSERT_NE(window.Notice(), nullptr) << c.Name;
+    EXPECT_EQ(window.Notice()->text().toStdString(),
+              "The file \"" + std::string(c.Name) + "\" is not a workbook that can be read.");
+  }
+}
+
+// Columns are named as a spreadsheet names them; rows keep their numbers.
+TEST(WorkbookWindow, NamesColumnsWithLettersAndNumbersRows)
+{
+  const struct {
+    size_t Column;
+    const char* Name;
+  } cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ColumnName(c.Column), QString::fromLatin1(c.Name)) << c.Column;
+  ViewerApp();
+  TempDir dir;
+  const auto path = dir.Path() / "named.csv";
+  WriteFile(path, "a,b,c\n1,2,3\n");
+  WorkbookWindow window(QString::fromStdString(path.string()));
+  AwaitRead(window);
+  ASSERT_NE(window.Sheets(), nullptr);
+  const QAbstractItemModel* model = SheetTable(*window.Sheets(), 0)->model();
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "C");
+  EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "2");
 }
 
 TEST(ParseCsv, SplitsRowsAndQuotedFields)
@@ -132,6 +254,7 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
     const auto path = dir.Path() / name;
     WriteWorkbookWithSpreadsheetProgram(path);
     WorkbookWindow window(QString::fromStdString(path.string()));
+    AwaitRead(window);
     ASSERT_NE(window.Sheets(), nullptr) << window.Notice()->text().toStdString();
     ASSERT_EQ(window.Sheets()->count(), 3);
     EXPECT_EQ(window.Sheets()->tabText(1), QStringLiteral("第二"));
@@ -144,13 +267,14 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
     const QString results[] = {"200", "xy", "TRUE", "#DIV/0!"};
     for (int r = 0; r < 4; ++r)
       EXPECT_EQ(Row(*window.Sheets(), 1, r + 2), (QStringList{"", results[r]})) << "row " << r + 2;
-    const QAbstractItemModel* empty = qobject_cast<QTableView*>(window.Sheets()->widget(2))->model();
+    const QAbstractItemModel* empty = SheetTable(*window.Sheets(), 2)->model();
     for (int r = 0; r < empty->rowCount(); ++r)
       EXPECT_EQ(Row(*window.Sheets(), 2, r).join(""), "");
   }
   // A workbook is read by what it holds, whatever its name says.
   std::filesystem::copy_file(dir.Path() / "book.xls", dir.Path() / "renamed.xlsx");
   WorkbookWindow renamed(QString::fromStdString((dir.Path() / "renamed.xlsx").string()));
+  AwaitRead(renamed);
   ASSERT_NE(renamed.Sheets(), nullptr);
   EXPECT_EQ(Row(*renamed.Sheets(), 1, 2), (QStringList{"", "200"}));
 }

@@ -1,6 +1,7 @@
 #include "spreadsheet/reader/xls/CompoundFile.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -85,7 +86,7 @@ public:
       const uint32_t size = Get32(FDirectory, at + 120);
       std::string stream =
           size < FMiniCutoff
-              ? Chain(FMiniFat, start, [&](uint32_t s) {
+              ? Chain(FMiniFat, FMiniStream.size() / 64, start, [&](uint32_t s) {
                   if (size_t(s) * 64 >= FMiniStream.size())
                     Damaged();
                   return std::string_view(FMiniStream).substr(size_t(s) * 64, 64);
@@ -107,15 +108,18 @@ private:
     return HeaderSize + size_t(sector) * FSector;
   }
 
-  // Follows a chain of sectors through an allocation table; a chain longer
-  // than the table has a loop in it.
+  // Follows a chain of sectors through an allocation table, each of the
+  // `sectors` there are at most once: a chain that comes back to a sector
+  // has a loop in it, and is refused as soon as it does.
   template <class SectorBytes>
-  static std::string Chain(const std::vector<uint32_t>& table, uint32_t start, SectorBytes bytes)
+  static std::string Chain(const std::vector<uint32_t>& table, size_t sectors, uint32_t start, SectorBytes bytes)
   {
     std::string chain;
-    for (size_t hops = 0; start != EndOfChain; ++hops) {
-      if (start >= table.size() || hops >= table.size())
+    std::vector<bool> seen(std::min(table.size(), sectors));
+    while (start != EndOfChain) {
+      if (start >= seen.size() || seen[start])
         Damaged();
+      seen[start] = true;
       chain += bytes(start);
       start = table[start];
     }
@@ -125,7 +129,7 @@ private:
   // A chain of whole sectors of the file.
   std::string FatChain(uint32_t start) const
   {
-    return Chain(FFat, start, [this](uint32_t s) { return FFile.substr(Offset(s), FSector); });
+    return Chain(FFat, FSectors, start, [this](uint32_t s) { return FFile.substr(Offset(s), FSector); });
   }
 
   std::string_view FFile;

@@ -7,7 +7,6 @@
 #include "spreadsheet/reader/xls/CompoundFile.h"
 #include "spreadsheet/reader/FileBytes.h"
 #include "spreadsheet/reader/NumberText.h"
-#include "spreadsheet/reader/xls/XlsFormulaResults.h"
 #include "spreadsheet/reader/xls/XlsRecords.h"
 
 namespace {
@@ -45,7 +44,7 @@ public:
 // The formula results come from the workbook stream itself; reading it
 // first also checks the compound document and the records that FreeXL
 // would walk blindly. Older workbooks call the stream "Book".
-FormulaResults StoredFormulaResults(const std::string& path)
+std::vector<XlsSheetRecords> CheckedRecords(const std::string& path)
 {
   const std::string file = FileBytes(path);
   std::string stream;
@@ -54,15 +53,26 @@ FormulaResults StoredFormulaResults(const std::string& path)
   } catch (const std::runtime_error&) {
     stream = ReadCompoundStream(file, u"Book");
   }
-  CheckXlsRecords(stream);
-  return ReadFormulaResults(stream);
+  return ReadXlsRecords(stream);
+}
+
+// The records of FreeXL's sheet index: FreeXL counts every sheet, or where
+// it counts fewer, the worksheets alone.
+const CellTexts* TextsOfSheet(const std::vector<XlsSheetRecords>& sheets, unsigned count, unsigned index)
+{
+  if (count == sheets.size())
+    return &sheets[index].Texts;
+  for (const XlsSheetRecords& sheet : sheets)
+    if (sheet.Worksheet && index-- == 0)
+      return &sheet.Texts;
+  return nullptr;
 }
 
 } // namespace
 
 std::vector<Sheet> ReadXls(const std::string& path)
 {
-  const FormulaResults formulas = StoredFormulaResults(path);
+  const std::vector<XlsSheetRecords> records = CheckedRecords(path);
   FreeXlHandle xls;
   unsigned int count = 0;
   if (freexl_open(path.c_str(), &xls.FHandle) != FREEXL_OK ||
@@ -78,8 +88,7 @@ std::vector<Sheet> ReadXls(const std::string& path)
         freexl_worksheet_dimensions(xls.FHandle, &rows, &columns) != FREEXL_OK)
       NotReadable();
     Sheet sheet{name ? name : "", {}};
-    const auto found = formulas.find(sheet.Name);
-    const CellTexts* results = found == formulas.end() ? nullptr : &found->second;
+    const CellTexts* results = TextsOfSheet(records, count, index);
     SheetBuilder cells;
     for (unsigned int r = 0; r < rows; ++r)
       for (unsigned short c = 0; c < columns; ++c) {

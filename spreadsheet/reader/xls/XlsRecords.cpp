@@ -1,12 +1,13 @@
 #include "spreadsheet/reader/xls/XlsRecords.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
 #include <stdexcept>
-#include <vector>
 
-#include "spreadsheet/reader/xls/BiffRecords.h"
 #include "spreadsheet/reader/LittleEndian.h"
+#include "spreadsheet/reader/NumberText.h"
+#include "spreadsheet/reader/Utf8.h"
+#include "spreadsheet/reader/xls/BiffRecords.h"
 
 namespace {
 
@@ -14,15 +15,41 @@ using namespace BiffRecord;
 
 // Longer records continue in CONTINUE records.
 constexpr size_t LongestRecord = 8224;
+// The largest sheet of the format.
+constexpr uint32_t SheetRows = 65536;
+constexpr uint32_t SheetColumns = 256;
 
 [[noreturn]] void Damaged()
 {
   throw std::runtime_error("damaged workbook stream");
 }
 
-// What follows a BIFF8 text's flags byte at `at`: the number of
-// formatting runs and the size of further data; gives the bytes that they
-// take after the text's characters.
+// The least length of each record's layout that FreeXL reads: in BIFF8 and
+// in the older forms.
+struct Layout {
+  uint16_t Type;
+  uint16_t Biff8;
+  uint16_t Older;
+};
+
+constexpr Layout Layouts[] = {
+    {Bof, 4, 4},        {CodePage, 2, 2},   {DateMode, 2, 2},  {BoundSheet, 8, 7}, {Format, 5, 3},
+    {Xf, 4, 4},         {Dimension, 14, 10}, {Number, 14, 14}, {Rk, 10, 10},       {MulRk, 12, 12},
+    {Blank, 6, 6},      {MulBlank, 8, 8},   {Formula, 20, 0}, {String, 3, 0},     {BoolErr, 8, 8},
+    {Label, 9, 8},      {RString, 9, 8},    {SharedStrings, 8, 0}, {LabelSst, 10, 0},
+};
+
+size_t LeastLength(uint16_t type, bool biff8)
+{
+  for (const Layout& layout : Layouts)
+    if (layout.Type == type)
+      return biff8 ? layout.Biff8 : layout.Older;
+  return 0;
+}
+
+// What follows a BIFF8 text's flags byte at `at`: the number of formatting
+// runs and the size of further data; gives the bytes that they take after
+// the text's characters.
 size_t TextExtras(std::string_view data, size_t& at, unsigned char flags)
 {
   size_t extra = 0;
@@ -39,19 +66,35 @@ size_t TextExtras(std::string_view data, size_t& at, unsigned char flags)
 
 // A text at `at` whose length takes lengthBytes: in BIFF8 a flags byte
 // follows (two bytes a character, formatting runs, further data), before
-// one byte a character.
-void CheckText(std::string_view data, size_t at, size_t lengthBytes, bool biff8)
+// one byte a character. Gives where the text claims to end, and puts its
+// characters (BIFF8), as many as the record holds, into text where given.
+size_t TextEnd(std::string_view data, size_t at, size_t lengthBytes, bool biff8, std::string* text = nullptr)
 {
   const size_t length = lengthBytes == 1 ? size_t(static_cast<unsigned char>(data.at(at))) : Get16(data, at);
   at += lengthBytes;
-  size_t need = length;
-  if (biff8) {
-    const auto flags = static_cast<unsigned char>(data.at(at++));
-    if (flags & 0x01)
-      need *= 2;
-    need += TextExtras(data, at, flags);
+  if (!biff8)
+    return at + length;
+  const auto flags = static_cast<unsigned char>(data.at(at++));
+  const bool wide = flags & 0x01;
+  const size_t extra = TextExtras(data, at, flags);
+  const size_t end = at + length * (wide ? 2 : 1) + extra;
+  for (size_t i = 0; text && i < length && at + (wide ? 2 : 1) <= data.size(); ++i) {
+    uint32_t c = wide ? Get16(data, at) : static_cast<unsigned char>(data[at]);
+    at += wide ? 2 : 1;
+    if (wide && c >= 0xD800 && c < 0xDC00 && i + 1 < length && at + 2 <= data.size() && Get16(data, at) >= 0xDC00 &&
+        Get16(data, at) < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (Get16(data, at) - 0xDC00);
+      at += 2;
+      ++i;
+    }
+    AppendUtf8(*text, c);
   }
-  if (at > data.size() || data.size() - at < need)
+  return end;
+}
+
+void CheckText(std::string_view data, size_t at, size_t lengthBytes, bool biff8)
+{
+  if (TextEnd(data, at, lengthBytes, biff8) > data.size())
     Damaged();
 }
 
@@ -100,41 +143,174 @@ size_t CheckSharedStrings(const std::vector<std::string_view>& pieces)
   return count;
 }
 
+std::string ErrorText(uint8_t code)
+{
+  switch (code) {
+  case 0x00:
+    return "#NULL!";
+  case 0x07:
+    return "#DIV/0!";
+  case 0x0F:
+    return "#VALUE!";
+  case 0x17:
+    return "#REF!";
+  case 0x1D:
+    return "#NAME?";
+  case 0x24:
+    return "#NUM!";
+  default:
+    return "#N/A";
+  }
+}
+
+// A sheet's first and last row and column, the last ones past the end,
+// within the format's sheet: BIFF8 counts rows in 32 bits.
+void CheckDimension(std::string_view data, bool biff8)
+{
+  const uint32_t firstRow = biff8 ? Get32(data, 0) : Get16(data, 0);
+  const uint32_t endRow = biff8 ? Get32(data, 4) : Get16(data, 2);
+  const size_t columnsAt = biff8 ? 8 : 4;
+  const uint32_t firstColumn = Get16(data, columnsAt);
+  const uint32_t endColumn = Get16(data, columnsAt + 2);
+  if (firstRow > endRow || endRow > SheetRows || firstColumn > endColumn || endColumn > SheetColumns)
+    Damaged();
+}
+
+// A run of cells in one record (MULRK, MULBLANK): its last column closes
+// it, each cell taking `each` bytes after the row and the first column.
+void CheckCellRun(std::string_view data, size_t each)
+{
+  if ((data.size() - 6) % each != 0 ||
+      Get16(data, data.size() - 2) != Get16(data, 2) + (data.size() - 6) / each - 1)
+    Damaged();
+}
+
+class Walk {
+public:
+  explicit Walk(std::string_view stream) : FStream(stream)
+  {
+    if (Get16(stream, 0) != Bof)
+      Damaged();
+    FBiff8 = Get16(stream, 4) == 0x0600;
+  }
+
+  std::vector<XlsSheetRecords> Run()
+  {
+    for (size_t at = 0; at + 4 <= FStream.size();) {
+      const uint16_t type = Get16(FStream, at);
+      const size_t size = Get16(FStream, at + 2);
+      if (size > LongestRecord || at + 4 + size > FStream.size())
+        Damaged();
+      Record(at, type, FStream.substr(at + 4, size));
+      at += 4 + size;
+    }
+    if (!FSharedStrings.empty())
+      CheckSharedStrings(FSharedStrings);
+    return std::move(FSheets);
+  }
+
+private:
+  void Record(size_t at, uint16_t type, std::string_view data)
+  {
+    if (type == Continue && !FSharedStrings.empty()) {
+      FSharedStrings.push_back(data);
+      return;
+    }
+    if (!FSharedStrings.empty()) {
+      FStrings = CheckSharedStrings(FSharedStrings);
+      FSharedStrings.clear();
+    }
+    if (data.size() < LeastLength(type, FBiff8))
+      Damaged();
+    switch (type) {
+    case Bof: {
+      FSheet = nullptr;
+      const auto found = std::find(FOffsets.begin(), FOffsets.end(), at);
+      if (found != FOffsets.end())
+        FSheet = &FSheets[size_t(found - FOffsets.begin())].Texts;
+      break;
+    }
+    case BoundSheet:
+      CheckText(data, 6, 1, FBiff8);
+      FOffsets.push_back(Get32(data, 0));
+      FSheets.push_back({data[5] == 0, {}});
+      break;
+    case Format:
+      CheckText(data, 2, FBiff8 ? 2 : 1, FBiff8);
+      break;
+    case Label:
+    case RString:
+      CheckText(data, 6, 2, FBiff8);
+      break;
+    case SharedStrings:
+      if (FBiff8)
+        FSharedStrings.push_back(data);
+      break;
+    case LabelSst:
+      if (Get32(data, 6) >= FStrings)
+        Damaged();
+      break;
+    case Dimension:
+      CheckDimension(data, FBiff8);
+      break;
+    case MulRk:
+      CheckCellRun(data, 6);
+      break;
+    case MulBlank:
+      CheckCellRun(data, 2);
+      break;
+    default:
+      if (FBiff8 && FSheet)
+        Result(type, data);
+    }
+  }
+
+  // The values of formula and BOOLERR records of the sheet being walked.
+  void Result(uint16_t type, std::string_view data)
+  {
+    if (type == Formula) {
+      const std::pair<uint32_t, uint32_t> cell{Get16(data, 0), Get16(data, 2)};
+      FTextPending = false;
+      if (Get16(data, 12) != 0xFFFF) {
+        double value = 0;
+        std::memcpy(&value, data.data() + 6, sizeof value);
+        (*FSheet)[cell] = NumberText(value);
+      } else if (data[6] == 0) {
+        FPendingText = cell;
+        FTextPending = true;
+      } else if (data[6] == 1) {
+        (*FSheet)[cell] = data[8] ? "TRUE" : "FALSE";
+      } else if (data[6] == 2) {
+        (*FSheet)[cell] = ErrorText(uint8_t(data[8]));
+      }
+    } else if (type == BoolErr) {
+      const std::pair<uint32_t, uint32_t> cell{Get16(data, 0), Get16(data, 2)};
+      (*FSheet)[cell] = data[7] ? ErrorText(uint8_t(data[6])) : data[6] ? "TRUE" : "FALSE";
+    } else if (type == String && FTextPending) {
+      // A long text goes on in CONTINUE records: it shows as far as this
+      // record holds it.
+      std::string text;
+      TextEnd(data, 0, 2, true, &text);
+      (*FSheet)[FPendingText] = std::move(text);
+      FTextPending = false;
+    }
+  }
+
+  std::string_view FStream;
+  bool FBiff8 = false;
+  std::vector<XlsSheetRecords> FSheets;
+  std::vector<size_t> FOffsets;
+  CellTexts* FSheet = nullptr;
+  size_t FStrings = 0;
+  std::vector<std::string_view> FSharedStrings;
+  // A text result arrives in the STRING record after its FORMULA record.
+  std::pair<uint32_t, uint32_t> FPendingText;
+  bool FTextPending = false;
+};
+
 } // namespace
 
-void CheckXlsRecords(std::string_view stream)
+std::vector<XlsSheetRecords> ReadXlsRecords(std::string_view stream)
 {
-  if (Get16(stream, 0) != Bof)
-    Damaged();
-  const bool biff8 = Get16(stream, 4) == 0x0600;
-  size_t strings = 0;
-  std::vector<std::string_view> sharedStrings;
-  for (size_t at = 0; at + 4 <= stream.size();) {
-    const uint16_t type = Get16(stream, at);
-    const size_t size = Get16(stream, at + 2);
-    if (size > LongestRecord || at + 4 + size > stream.size())
-      Damaged();
-    const std::string_view data = stream.substr(at + 4, size);
-    at += 4 + size;
-    if (type == Continue && !sharedStrings.empty()) {
-      sharedStrings.push_back(data);
-      continue;
-    }
-    if (!sharedStrings.empty()) {
-      strings = CheckSharedStrings(sharedStrings);
-      sharedStrings.clear();
-    }
-    if (type == BoundSheet)
-      CheckText(data, 6, 1, biff8);
-    else if (type == Format)
-      CheckText(data, 2, biff8 ? 2 : 1, biff8);
-    else if (type == Label || type == RString)
-      CheckText(data, 6, 2, biff8);
-    else if (type == SharedStrings && biff8)
-      sharedStrings.push_back(data);
-    else if (type == LabelSst && Get32(data, 6) >= strings)
-      Damaged();
-  }
-  if (!sharedStrings.empty())
-    CheckSharedStrings(sharedStrings);
+  return Walk(stream).Run();
 }
