@@ -8,12 +8,15 @@
 
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "spreadsheet/cells/SheetLimits.h"
 #include "spreadsheet/reader/WorkbookFile.h"
+#include "spreadsheet/viewer/SheetModel.h"
 #include "spreadsheet/viewer/WorkbookReader.h"
 #include "spreadsheet/viewer/WorkbookWindow.h"
 #include "tests/spreadsheet/PackageFixture.h"
@@ -235,4 +238,61 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
     EXPECT_EQ(sheets[0].Cells.RowCount(), c.Rows);
     EXPECT_EQ(sheets[0].Cells.ColumnCount(), c.Columns);
   }
+}
+
+// Sheets past the limits of a sheet, and a cell larger than a cell shows:
+// the window keeps to the limits and says what it cut off, shows the cell's
+// text cut (its cells keep it whole), and paints every corner of the sheet.
+TEST(DamagedWorkbook, ShowsSheetsPastTheLimitsCutOffAndSaysSo)
+{
+  ViewerApp();
+  TempDir dir;
+  const std::string pastColumns(MostColumns + 1, ',');
+  const std::string pastRows(MostRows + 1, '\n');
+  const struct {
+    const char* Name;
+    std::string Text;
+    int Rows;
+    int Columns;
+    const char* Cut;
+  } cases[] = {
+      {"rows.csv", pastRows, int(MostRows), 1, "rows"},
+      {"columns.csv", pastColumns + "\n", 1, int(MostColumns), "columns"},
+      {"both.csv", pastColumns + pastRows, int(MostRows), int(MostColumns), "rows and 16,384 columns"},
+      {"large cell.csv", std::string(2 << 20, 'x') + ",y\n", 1, 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path path = dir.Path() / c.Name;
+    WriteFile(path, c.Text);
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    AwaitRead(window);
+    ASSERT_NE(window.Sheets(), nullptr);
+    QTableView* table = SheetTable(*window.Sheets(), 0);
+    EXPECT_EQ(table->model()->rowCount(), c.Rows);
+    EXPECT_EQ(table->model()->columnCount(), c.Columns);
+    auto* cut = window.Sheets()->widget(0)->findChild<QLabel*>();
+    if (c.Cut) {
+      ASSERT_NE(cut, nullptr);
+      EXPECT_TRUE(cut->text().contains(QStringLiteral("more than a sheet's 1,048,576 ") + c.Cut) ||
+                  cut->text().contains(QStringLiteral("more than a sheet's 16,384 ") + c.Cut))
+          << cut->text().toStdString();
+    } else {
+      EXPECT_EQ(cut, nullptr);
+    }
+    window.resize(800, 600);
+    for (const QModelIndex& corner : {table->model()->index(0, 0),
+                                      table->model()->index(c.Rows - 1, c.Columns - 1)}) {
+      table->scrollTo(corner);
+      EXPECT_FALSE(window.grab().isNull());
+    }
+  }
+  const fs::path path = dir.Path() / "large cell.csv";
+  WorkbookWindow window(QString::fromStdString(path.string()));
+  AwaitRead(window);
+  auto* model = static_cast<const SheetModel*>(SheetTable(*window.Sheets(), 0)->model());
+  const QString shown = model->index(0, 0).data().toString();
+  EXPECT_EQ(shown, QString(SheetModel::MostShown, u'x') + QChar(0x2026));
+  EXPECT_EQ(model->Cells().Cell(0, 0).size(), size_t(2 << 20));
+  EXPECT_EQ(model->index(0, 1).data().toString(), "y");
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "spreadsheet/reader/NumberText.h"
-#include "spreadsheet/reader/SheetLimits.h"
+#include "spreadsheet/cells/SheetLimits.h"
 #include "spreadsheet/reader/package/PackagePart.h"
 
 namespace {
