@@ -179,9 +179,10 @@ TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 
 // Small packages that claim huge sheets: places past the sheet's limits are
 // refused, repeats past them cut off at the edge, and repeats that would
-// make millions of cells out of a few bytes refused as too large; deep
-// nesting costs nothing. Each is over in a moment, the reader ending
-// normally.
+// make millions of cells out of a few bytes refused as too large, as is a
+// part that inflates to far more than any workbook of its size (a zip
+// bomb); deep nesting costs nothing. Each is over in a moment, the reader
+// ending normally.
 TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
 {
   TempDir dir;
@@ -198,6 +199,7 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
     ReaderOutcome Outcome;
     size_t Rows;
     size_t Columns;
+    bool Deflated = false;
   } cases[] = {
       {"rows repeated past the edge.ods",
        OdsParts("<table:table>" +
@@ -222,11 +224,12 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
        ReaderOutcome::NotAWorkbook, 0, 0},
       {"cell past the edge.xlsx", XlsxParts({{"S", "<row><c r=\"A1048577\"><v>1</v></c></row>"}}),
        ReaderOutcome::NotAWorkbook, 0, 0},
+      {"zip bomb.ods", OdsParts(std::string(size_t(64) << 20, ' ')), ReaderOutcome::TooLarge, 0, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const fs::path path = dir.Path() / c.Name;
-    WritePackage(path, c.Parts);
+    WritePackage(path, c.Parts, c.Deflated);
     EXPECT_EQ(ReaderStatus(path), int(c.Outcome));
     if (c.Outcome != ReaderOutcome::Read)
       continue;
