@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "spreadsheet/reader/LittleEndian.h"
 #include "spreadsheet/reader/NumberText.h"
@@ -134,15 +135,13 @@ private:
       Damaged();
     switch (type) {
     case Bof: {
-      FSheet = nullptr;
-      const auto found = std::find(FOffsets.begin(), FOffsets.end(), at);
-      if (found != FOffsets.end())
-        FSheet = &FSheets[size_t(found - FOffsets.begin())].Texts;
+      const auto found = FOffsets.find(at);
+      FSheet = found == FOffsets.end() ? nullptr : &FSheets[found->second].Texts;
       break;
     }
     case BoundSheet:
       CheckText(data, 6, 1, FBiff8);
-      FOffsets.push_back(Get32(data, 0));
+      FOffsets.emplace(Get32(data, 0), FSheets.size());
       FSheets.push_back({data[5] == 0, {}});
       break;
     case Format:
@@ -209,7 +208,8 @@ private:
   std::string_view FStream;
   bool FBiff8 = false;
   std::vector<XlsSheetRecords> FSheets;
-  std::vector<size_t> FOffsets;
+  // Where each sheet's records begin, by its BOF record's place.
+  std::unordered_map<size_t, size_t> FOffsets;
   CellTexts* FSheet = nullptr;
   size_t FStrings = 0;
   std::vector<std::string_view> FSharedStrings;
