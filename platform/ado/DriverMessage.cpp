@@ -101,21 +101,24 @@ bool WithinName(const std::string& text, std::size_t from, std::size_t to, const
   return false;
 }
 
-// Whether the password stands somewhere as a value: after '=' or an opening
-// quote or brace, up to the value's end, and not as a piece of the user's or
-// the data source's name, which messages may show.
-bool StandsAsValue(const std::string& text, const TLogin& login)
+// Whether text[at] is an ASCII letter or digit; the message's end is none.
+bool IsWordCharacter(const std::string& text, std::size_t at)
+{
+  return at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]));
+}
+
+// Whether the password stands somewhere as a whole word, bounded by
+// characters that are no letters or digits (or the message's ends), and not
+// as a piece of the user's or the data source's name, which messages may
+// show. A byte of a character beyond ASCII counts as a bound: a driver
+// speaking another language may quote with such characters.
+bool StandsAsWord(const std::string& text, const TLogin& login)
 {
   const std::string& password = login.Password;
   for (std::size_t at = text.find(password); at != None; at = text.find(password, at + 1)) {
-    std::size_t before = at;
-    while (before > 0 && IsBlank(text[before - 1]))
-      --before;
-    bool opens = (at > 0 && std::string_view("\"'{").find(text[at - 1]) != std::string_view::npos)
-                 || (before > 0 && text[before - 1] == '=');
-    std::size_t end = at + password.size();
-    if (opens && EndsValue(text, end) && !WithinName(text, at, end, login.User)
-        && !WithinName(text, at, end, login.DataSource))
+    const std::size_t end = at + password.size();
+    const bool bounded = (at == 0 || !IsWordCharacter(text, at - 1)) && !IsWordCharacter(text, end);
+    if (bounded && !WithinName(text, at, end, login.User) && !WithinName(text, at, end, login.DataSource))
       return true;
   }
   return false;
@@ -128,7 +131,7 @@ std::string ShownDiagnostic(const std::string& state, const std::string& message
   if (login.Password.empty())
     return head + message;
   std::string shown = WithoutEchoes(message, login.Password);
-  if (StandsAsValue(shown, login))
+  if (StandsAsWord(shown, login))
     return head + "the driver's message is not shown, as it repeats the password given for the data source \""
            + login.DataSource + "\"";
   return head + shown;

@@ -317,37 +317,44 @@ void TRegistryStore::OpenSchema()
 
 void TRegistryStore::CheckSchema()
 {
-  {
-    // One transaction from the look at the file to the new schema, so that
-    // of processes opening a new store at once one makes it and the others
-    // find it made. A write transaction, but for a store that cannot be
-    // written, which is looked at only.
-    TTransaction t(*this);
-    TStatement application(*this, "PRAGMA application_id");
-    const std::int64_t id = application.Step() ? application.Int(0) : 0;
-    if (id != StoreApplicationId) {
-      TStatement count(*this, "SELECT count(*) FROM sqlite_master");
-      // Another program's database is left as it was.
-      if (id != 0 || !count.Step() || count.Int(0) != 0)
-        throw Exception("The registry store " + FFileName.string()
-                        + " is a database of another kind, not a registry store. Move it away to start an empty "
-                          "registry.");
-      if (FReadOnlyStore)
-        throw Exception("The registry store " + FFileName.string() + " is empty and cannot be written.");
-      Exec(Schema("main").c_str());
-      Exec("INSERT INTO keys(parent, name) VALUES(NULL, '')");
-    }
-    TStatement version(*this, "PRAGMA user_version");
-    if (!version.Step() || version.Int(0) != SchemaVersion)
-      throw Exception("The registry store " + FFileName.string() + " was made by another version of this system.");
-    TStatement root(*this, "SELECT id FROM keys WHERE parent IS NULL");
-    if (!root.Step())
-      throw Exception("The registry store " + FFileName.string() + " has no root key.");
-    FRoot = root.Int(0);
-    t.Commit();
-  }
+  // An existing store is looked at in a read transaction, which a writer in
+  // another process does not hold up. Only a new store is made in a write
+  // transaction, which looks again: of processes opening a new store at once
+  // one makes it and the others find it made.
+  if (!ReadSchema(false))
+    ReadSchema(true);
   if (!FReadOnlyStore)
     Exec("PRAGMA journal_mode=WAL");
+}
+
+bool TRegistryStore::ReadSchema(bool Make)
+{
+  TTransaction t(*this, Make ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+  TStatement application(*this, "PRAGMA application_id");
+  const std::int64_t id = application.Step() ? application.Int(0) : 0;
+  if (id != StoreApplicationId) {
+    TStatement count(*this, "SELECT count(*) FROM sqlite_master");
+    // Another program's database is left as it was.
+    if (id != 0 || !count.Step() || count.Int(0) != 0)
+      throw Exception("The registry store " + FFileName.string()
+                      + " is a database of another kind, not a registry store. Move it away to start an empty "
+                        "registry.");
+    if (FReadOnlyStore)
+      throw Exception("The registry store " + FFileName.string() + " is empty and cannot be written.");
+    if (!Make)
+      return false;
+    Exec(Schema("main").c_str());
+    Exec("INSERT INTO keys(parent, name) VALUES(NULL, '')");
+  }
+  TStatement version(*this, "PRAGMA user_version");
+  if (!version.Step() || version.Int(0) != SchemaVersion)
+    throw Exception("The registry store " + FFileName.string() + " was made by another version of this system.");
+  TStatement root(*this, "SELECT id FROM keys WHERE parent IS NULL");
+  if (!root.Step())
+    throw Exception("The registry store " + FFileName.string() + " has no root key.");
+  FRoot = root.Int(0);
+  t.Commit();
+  return true;
 }
 
 bool TRegistryStore::KeyAlive(TRegKeyId Key)
@@ -388,6 +395,10 @@ std::optional<TRegKeyId> TRegistryStore::FindKey(TRegKeyId Base, std::string_vie
 
 std::optional<TRegKeyId> TRegistryStore::CreateKey(TRegKeyId Base, std::string_view Path, bool BaseWritable)
 {
+  // Keys that all exist are only looked up, in a read transaction, so that
+  // opening them waits for no writer of another process.
+  if (std::optional<TRegKeyId> existing = FindKey(Base, Path))
+    return existing;
   TTransaction t(*this);
   if (!KeyAlive(Base))
     return std::nullopt;

@@ -41,8 +41,9 @@ public:
   // whose file or folder cannot be written is opened for reading only: every
   // change to it is refused. A file that is not a store (not a database, or a
   // database of another kind) raises Exception: it is never replaced by a new
-  // store. Processes opening a missing store at once make it once; each waits
-  // up to the busy timeout for the others.
+  // store. An existing store opens while another process writes it; processes
+  // opening a missing store at once make it once, each waiting up to the busy
+  // timeout for the others.
   explicit TRegistryStore(const std::filesystem::path& FileName);
   ~TRegistryStore();
   TRegistryStore(const TRegistryStore&) = delete;
@@ -68,7 +69,8 @@ public:
   // (nullopt) when Base is gone, when a new key would go under a key marked
   // read-only, or when a new key would go directly under Base and
   // BaseWritable is false (Base opened for reading only). Existing keys are
-  // only passed through, whatever their marks.
+  // only passed through, whatever their marks; when all exist, nothing is
+  // written, so another process's write does not hold the lookup up.
   std::optional<TRegKeyId> CreateKey(TRegKeyId Base, std::string_view Path, bool BaseWritable);
   // Deletes the key with every key and value under it; false when it is
   // missing. The root cannot be deleted.
@@ -104,6 +106,10 @@ private:
   void Disconnect();
   void OpenSchema();
   void CheckSchema();
+  // Looks at the schema in a read transaction, or in a write transaction
+  // that makes it in an empty file (Make). False when the file is empty and
+  // Make is not set.
+  bool ReadSchema(bool Make);
   std::optional<TRegKeyId> Child(TRegKeyId Parent, std::string_view Name);
   std::optional<TRegKeyId> Walk(TRegKeyId Base, std::string_view Path);
 

@@ -40,11 +40,9 @@ fs::path UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") / "
 std::optional<TSettingsFile> ReadSettingsFile(const fs::path& file, const std::string& what)
 {
   const std::string named = "The " + what + " " + file.string();
-  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
     return std::nullopt;
-  if (fd < 0 && errno == ELOOP)
-    throw Exception(named + " is not read: it is a symbolic link.");
   // A socket cannot be opened at all.
   if (fd < 0 && errno == ENXIO)
     throw Exception(named + " is not read: it is not a regular file.");
@@ -58,10 +56,14 @@ std::optional<TSettingsFile> ReadSettingsFile(const fs::path& file, const std::s
     throw Exception(named + " is not read: it is not a regular file.");
   if (status.st_uid != geteuid())
     throw Exception(named + " is not read: it belongs to another user.");
+  const std::string tooLarge = named + " is not read: it is larger than 1 MB.";
+  if (std::uintmax_t(status.st_size) > MaxSettingsFileSize)
+    throw Exception(tooLarge);
 
+  // Read up to one byte past the limit, as the file may grow meanwhile.
   std::string text;
   char buffer[4096];
-  for (;;) {
+  while (text.size() <= MaxSettingsFileSize) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR)
       continue;
@@ -71,6 +73,8 @@ std::optional<TSettingsFile> ReadSettingsFile(const fs::path& file, const std::s
       break;
     text.append(buffer, std::size_t(n));
   }
+  if (text.size() > MaxSettingsFileSize)
+    throw Exception(tooLarge);
 
   TSettingsFile settings{{}, fs::perms(status.st_mode) & fs::perms::mask};
   std::istringstream in(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,10 +22,15 @@ struct TSettingsFile {
   std::filesystem::perms Permissions;
 };
 
+// No settings file of ours comes near this size; a larger one is refused
+// rather than read into memory whole.
+inline constexpr std::uintmax_t MaxSettingsFileSize = 1 << 20;
+
 // Reads a settings file of the user's. Only a regular file that the user
-// owns is read: it is opened without following a symbolic link and without
-// waiting for a writer (a FIFO in its place would hold the program), and
-// judged by the opened file, so that the file judged is the file read.
-// Nothing when there is no file; anything else in its place, or a file that
+// owns, of at most MaxSettingsFileSize bytes, is read. A symbolic link is
+// followed, and what it leads to is judged by the opened file, so that the
+// file judged is the file read; it is opened without waiting for a writer
+// (a FIFO in its place would hold the program). Nothing when there is no
+// file (or a link leads nowhere); anything else in its place, or a file that
 // cannot be read, raises Exception naming it: "The <what> <file> ...".
 std::optional<TSettingsFile> ReadSettingsFile(const std::filesystem::path& file, const std::string& what);

@@ -60,10 +60,11 @@ void TApplication::Initialize()
   std::atexit([] { Application->Shutdown(); });
   // The drive setting is read now, so that a settings file refused in its
   // place is shown at the start, before any path is used; the built-in map
-  // then stands.
+  // then stands. Whatever else the reading raises is shown the same way
+  // rather than ending the program without a word.
   try {
     ReloadDriveMap();
-  } catch (const Exception&) {
+  } catch (const std::exception&) {
     HandleException(this);
   }
 }

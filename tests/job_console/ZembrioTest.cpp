@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -319,6 +320,66 @@ TEST_F(ZembrioTest, AStoreThatCannotBeWrittenShowsItsTitles)
   PressKey(Console.get(), VK_F10, {ssCtrl});
   EXPECT_TRUE(shown);
   EXPECT_EQ(Errors, (std::vector<std::string>{"Failed to set data for 'Title'", "Failed to set data for 'Title'"}));
+}
+
+// Another connection to the store holds its write transaction while this
+// lives, as the sqlite3 shell does between BEGIN IMMEDIATE and COMMIT.
+class TStoreWriter {
+public:
+  explicit TStoreWriter(const std::filesystem::path& file)
+  {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &FDb), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(FDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~TStoreWriter()
+  {
+    EXPECT_EQ(sqlite3_exec(FDb, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(FDb);
+  }
+  TStoreWriter(const TStoreWriter&) = delete;
+  TStoreWriter& operator=(const TStoreWriter&) = delete;
+
+private:
+  sqlite3* FDb = nullptr;
+};
+
+// The console starts with its titles while another program writes the store;
+// the settings window's close waits for that writer, reports the lock with
+// the store's own text, and saves at the next close once the writer is done.
+TEST_F(ZembrioTest, AStoreBeingWrittenShowsItsTitlesAndTheSettingsSaveOnceTheWriterIsDone)
+{
+  const auto file = TRegistryStore::DefaultFileName();
+  {
+    // Made apart from the shared store, which the console opens below.
+    TRegistryStore store(file);
+    for (int n = 1; n <= SlotCount; ++n)
+      ASSERT_TRUE(store.WriteValue(*store.CreateKey(store.Root(), Slot(n), true), "Title", REG_SZ,
+                                   "Function " + L(n) + '\0'));
+  }
+  auto writer = std::make_unique<TStoreWriter>(file);
+  MakeConsole();
+  EXPECT_EQ(Errors, std::vector<std::string>{});
+  for (int n = 1; n <= SlotCount; ++n)
+    EXPECT_EQ(Button(n)->Caption(), "Function " + L(n));
+
+  Store().SetBusyTimeout(100);
+  WhenModalForm([&](TForm& settings) {
+    settings.Find<TMemo>("MemoC")->SetText("Changed");
+    Application->OnException = [&](TObject*, const Exception& e) {
+      Errors.push_back(e.Message());
+      if (Errors.size() > 1)
+        return;
+      writer.reset();
+      Later([&] { ClickOn(settings.Find<TControl>("BBClose")); });
+    };
+    ClickOn(settings.Find<TControl>("BBClose"));
+  });
+  PressKey(Console.get(), VK_F10, {ssCtrl});
+  EXPECT_EQ(Errors, std::vector<std::string>{"The registry store " + file.string()
+                                             + " is locked by another process: it stayed locked for more than 100 "
+                                               "ms. Try again later."});
+  EXPECT_EQ(Stored(Slot(3), "Title"), "Changed");
+  EXPECT_EQ(Stored(Slot(4), "Title"), "Function D");
 }
 
 TEST_F(ZembrioTest, OpeningASlotWithoutAJobWindowClassReportsIt)

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/BoxText.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/QtBridge.h"
 
@@ -135,10 +138,14 @@ void AnswerMessageBox(const std::string& button, std::function<void(const TMessa
     }
     TMessageBoxSeen seen;
     seen.Title = vcl::FromQString(box->windowTitle());
-    seen.Text = vcl::FromQString(box->text());
+    seen.Text = vcl::FromQString(QString(box->text()).remove(vcl::BoxBreak));
     seen.QuestionIcon = box->icon() == QMessageBox::Question;
     const QRect frame = box->frameGeometry();
     seen.Frame = {frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      const QRect room(0, 0, label->width(), QWIDGETSIZE_MAX);
+      seen.TextFits = QFontMetrics(label->font()).boundingRect(room, Qt::TextWordWrap, label->text()).width() <= room.width();
+    }
     QAbstractButton* chosen = nullptr;
     for (QAbstractButton* b : box->buttons()) {
       std::string caption = vcl::FromQString(b->text());

@@ -36,7 +36,8 @@ void WhenModalForm(std::function<void(TForm& form)> action);
 // (when set), then the button with that caption is pressed.
 struct TMessageBoxSeen {
   std::string Title;
-  std::string Text;
+  std::string Text;  // as it reads, without the places to break a line
+  bool TextFits = false;  // every line within the box
   std::string Buttons;  // the captions, joined by "|"
   std::string Default;
   std::string Escape;

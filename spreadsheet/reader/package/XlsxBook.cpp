@@ -6,7 +6,7 @@
 
 #include "spreadsheet/reader/CellAddress.h"
 #include "spreadsheet/reader/NumberText.h"
-#include "spreadsheet/reader/SheetLimits.h"
+#include "spreadsheet/cells/SheetLimits.h"
 #include "spreadsheet/reader/package/PackagePart.h"
 #include "spreadsheet/reader/package/XlsxRelationships.h"
 #include "spreadsheet/reader/package/XlsxSharedStrings.h"

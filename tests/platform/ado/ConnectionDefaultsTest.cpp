@@ -70,34 +70,40 @@ TEST_F(ConnectionDefaults, AFileThatOthersCanReachIsRefused)
 }
 
 // Only a regular file of the user's own is read: a FIFO would hold the
-// program in its opening, a link may lead to another user's file.
+// program in its opening. A link is judged by the file it leads to, whose
+// permissions are the ones that keep the passwords.
 TEST_F(ConnectionDefaults, AFileThatIsNoRegularFileOfTheUsersOwnIsRefusedByName)
 {
   const fs::path target = File.parent_path() / "elsewhere.ini";
+  std::ofstream(target) << "Source=Data Source=Elsewhere\n";
+  fs::permissions(target, OwnerOnly);
+  fs::create_symlink(target, File);
+  EXPECT_EQ(quorvex::ReadConnectionDefaults().Source, "Data Source=Elsewhere") << "a link to the owner's file";
+
   struct TCase {
     const char* Name;
     std::function<void()> Make;
+    std::string Refusal;
   };
   const TCase cases[] = {
-      {"FIFO", [&] { ASSERT_EQ(mkfifo(File.c_str(), 0600), 0); }},
-      {"link",
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(File.c_str(), 0600), 0); }, " is not read: "},
+      {"link to a file that others can read",
        [&] {
-         std::ofstream(target) << "Source=Data Source=Elsewhere\n";
-         fs::permissions(target, OwnerOnly);
+         fs::permissions(target, OwnerOnly | fs::perms::others_read);
          fs::create_symlink(target, File);
-       }},
+       },
+       " may hold passwords"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    fs::remove(File);
     c.Make();
     try {
       quorvex::ReadConnectionDefaults();
       ADD_FAILURE() << "read the " << c.Name;
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message().find("The connection settings file " + File.string() + " is not read: "), 0u)
-        << e.Message();
+      EXPECT_EQ(e.Message().find("The connection settings file " + File.string() + c.Refusal), 0u) << e.Message();
     }
-    fs::remove(File);
   }
   fs::remove(target);
 }

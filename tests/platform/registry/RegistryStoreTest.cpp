@@ -217,19 +217,37 @@ TEST_F(TRegistryStoreTest, AWriterWaitsForAnotherProcessThenReportsTheLock)
   EXPECT_EQ(reg.ReadString("Title"), "after");
 }
 
-TEST_F(TRegistryStoreTest, OpeningWaitsTheWholeBusyTimeoutForAWriterOfAnotherProcess)
+// An existing store is read while another process writes it; a new one is
+// made only in a write transaction, which waits the whole busy timeout for
+// that writer.
+TEST_F(TRegistryStoreTest, AnExistingStoreOpensWhileAnotherProcessWritesAndANewOneWaitsForIt)
 {
-  Make("Brelno");
+  Set("Brelno\\A", "Title", REG_SZ, "kept\0"s);
   const auto file = Store().FileName();
-  TChild holder("lock 0", file);
+  {
+    TChild holder("lock 0", file);
+    ASSERT_TRUE(holder.Heard());
+    EXPECT_EQ(Raised([&] {
+                TRegistryStore again(file);
+                EXPECT_EQ(again.ReadValue(*again.FindKey(again.Root(), "Brelno\\A"), "Title")->Data, "kept\0"s);
+              }),
+              "");
+    holder.Tell();
+    EXPECT_EQ(holder.Wait(), 0);
+  }
+
+  const auto fresh = Home().Path() / "fresh" / "registry.sqlite3";
+  std::filesystem::create_directories(fresh.parent_path());
+  TChild holder("lock 0", fresh);
   ASSERT_TRUE(holder.Heard());
   const auto start = std::chrono::steady_clock::now();
-  std::string message = Raised([&] { TRegistryStore again(file); });
+  std::string message = Raised([&] { TRegistryStore again(fresh); });
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
   EXPECT_NE(message.find("stayed locked for more than 5000 ms"), std::string::npos) << message;
   holder.Tell();
   EXPECT_EQ(holder.Wait(), 0);
-  EXPECT_EQ(Raised([&] { TRegistryStore again(file); }), "");
+  TRegistryStore made(fresh);
+  EXPECT_EQ(made.SubKeys(made.Root()), std::vector<std::string>{});
 }
 
 // Processes that find the store missing make it once among them; none is

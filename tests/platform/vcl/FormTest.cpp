@@ -3,6 +3,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/vcl/Application.h"
@@ -224,8 +229,22 @@ TEST_F(FormTest, MessageBoxes)
   // A path of the longest a file system takes shows whole; a text of a
   // megabyte by its beginning and its end.
   const std::string longest = "C:\\" + std::string(4093, 'x') + " not exists !";
-  AnswerMessageBox("OK", [&](const TMessageBoxSeen& seen) { EXPECT_EQ(seen.Text, longest); });
+  AnswerMessageBox("OK", [&](const TMessageBoxSeen& seen) {
+    EXPECT_EQ(seen.Text, longest);
+    EXPECT_TRUE(seen.TextFits) << "wrapped within the box";
+  });
   ShowMessage(longest);
+  // A path wraps at its separators; what is copied from the box is its text.
+  const std::string path = "C:\\" + std::string(60, 'd') + "\\" + std::string(200, 'e') + "\\book.xls not exists !";
+  AnswerMessageBox("OK", [&](const TMessageBoxSeen& seen) {
+    EXPECT_EQ(seen.Text, path);
+    EXPECT_TRUE(seen.TextFits);
+    auto* label = QApplication::activeModalWidget()->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    label->setSelection(0, int(label->text().size()));
+    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(vcl::FromQString(QGuiApplication::clipboard()->text()), path);
+  });
+  ShowMessage(path);
   AnswerMessageBox("OK", [](const TMessageBoxSeen& seen) {
     EXPECT_EQ(seen.Text.size(), 64u * 1024 + 3) << "64 K letters and the ellipsis";
     EXPECT_EQ(seen.Text.substr(0, 4), "C:\\x");
