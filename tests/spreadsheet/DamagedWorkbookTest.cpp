@@ -181,10 +181,12 @@ TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 }
 
 // Small packages that claim huge sheets: places past the sheet's limits are
-// refused, repeats past them cut off at the edge, and repeats that would
-// make millions of cells out of a few bytes refused as too large; deep
-// nesting costs nothing. Each is over in a moment, the reader ending
-// normally.
+// refused, repeats past them cut off at the edge (the cells say so where
+// content was cut off), and repeats that would
+// make millions of cells out of a few bytes refused as too large, as is a
+// part that inflates to far more than any workbook of its size (a zip
+// bomb); deep nesting costs nothing. Each is over in a moment, the reader
+// ending normally.
 TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
 {
   TempDir dir;
@@ -201,18 +203,21 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
     ReaderOutcome Outcome;
     size_t Rows;
     size_t Columns;
+    bool RowsCut = false;
+    bool ColumnsCut = false;
+    bool Deflated = false;
   } cases[] = {
       {"rows repeated past the edge.ods",
        OdsParts("<table:table>" +
                 repeated("<table:table-row table:number-rows-repeated=\"1048576\">" + boolean + "/></table:table-row>",
                          2100) +
                 "</table:table>"),
-       ReaderOutcome::Read, 1048576, 1},
+       ReaderOutcome::Read, 1048576, 1, true},
       {"columns repeated past the edge.ods",
        OdsParts("<table:table><table:table-row><table:table-cell table:number-columns-repeated=\"4294967296\"/>"
                 "<table:table-cell table:number-columns-repeated=\"99999999999999999999\"/>" +
                 boolean + "/></table:table-row><table:table-row>" + boolean + "/></table:table-row></table:table>"),
-       ReaderOutcome::Read, 2, 1},
+       ReaderOutcome::Read, 2, 1, false, true},
       {"repeated booleans.ods",
        OdsParts("<table:table><table:table-row table:number-rows-repeated=\"1048576\">" + boolean +
                 " table:number-columns-repeated=\"16384\"/></table:table-row></table:table>"),
@@ -225,11 +230,12 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
        ReaderOutcome::NotAWorkbook, 0, 0},
       {"cell past the edge.xlsx", XlsxParts({{"S", "<row><c r=\"A1048577\"><v>1</v></c></row>"}}),
        ReaderOutcome::NotAWorkbook, 0, 0},
+      {"zip bomb.ods", OdsParts(std::string(size_t(64) << 20, ' ')), ReaderOutcome::TooLarge, 0, 0, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const fs::path path = dir.Path() / c.Name;
-    WritePackage(path, c.Parts);
+    WritePackage(path, c.Parts, c.Deflated);
     EXPECT_EQ(ReaderStatus(path), int(c.Outcome));
     if (c.Outcome != ReaderOutcome::Read)
       continue;
@@ -237,6 +243,8 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].Cells.RowCount(), c.Rows);
     EXPECT_EQ(sheets[0].Cells.ColumnCount(), c.Columns);
+    EXPECT_EQ(sheets[0].Cells.RowsCut(), c.RowsCut);
+    EXPECT_EQ(sheets[0].Cells.ColumnsCut(), c.ColumnsCut);
   }
 }
 
