@@ -31,24 +31,36 @@ bool AwaitEvents(int fd, short events, Deadline deadline)
 
 } // namespace
 
+size_t WriteSome(int fd, const void* data, size_t size)
+{
+  const char* at = static_cast<const char*>(data);
+  size_t written = 0;
+  while (written < size) {
+    const ssize_t n = write(fd, at + written, size - written);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    written += size_t(n);
+  }
+  return written;
+}
+
 bool WriteAll(int fd, const void* data, size_t size, Deadline deadline)
 {
   const char* at = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, at, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!AwaitEvents(fd, POLLOUT, deadline))
-        return false;
-      continue;
-    }
-    if (n <= 0)
-      return false;
+  for (bool waited = false;; waited = true) {
+    const size_t n = WriteSome(fd, at, size);
     at += n;
-    size -= size_t(n);
+    size -= n;
+    if (size == 0)
+      return true;
+    // Ready, yet it takes nothing: the peer has gone.
+    if (n == 0 && waited)
+      return false;
+    if (!AwaitEvents(fd, POLLOUT, deadline))
+      return false;
   }
-  return true;
 }
 
 bool AwaitReadable(int fd, Deadline deadline)

@@ -13,7 +13,12 @@ inline Deadline DeadlineIn(std::chrono::steady_clock::duration bound)
   return std::chrono::steady_clock::now() + bound;
 }
 
-// Writes all size bytes. On a non-blocking descriptor it waits for room
+// Writes what the descriptor takes without waiting for room: the count
+// written, short on a non-blocking descriptor that is full, or when the peer
+// has gone.
+size_t WriteSome(int fd, const void* data, size_t size);
+
+// Writes all size bytes; on a non-blocking descriptor it waits for room
 // until the deadline. False when the peer has gone or the time ran out.
 bool WriteAll(int fd, const void* data, size_t size, Deadline deadline = Deadline::max());
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -11,15 +10,17 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/posix/Descriptors.h"
+#include "platform/posix/UniqueFd.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/rtl/Drives.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Text.h"
+#include "platform/winapi/ShellReport.h"
 
 extern char** environ;
 
@@ -27,15 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The variables through which a started program learns the number of the
-// pipe on which it reports its window, and the show command for that window
-// (spreadsheet/viewer/WindowReport.h).
-constexpr const char* WindowReportVariable = "SLOT_CONSOLES_WINDOW_FD";
-constexpr const char* ShowCommandVariable = "SLOT_CONSOLES_SHOW_COMMAND";
-constexpr auto WindowReportBound = std::chrono::seconds(5);
 constexpr HINSTANCE Success = 42;
-// The started program finds the report pipe under this number.
-constexpr int ReportFd = 3;
 
 bool IsDriveOrRooted(const std::string& path)
 {
@@ -175,47 +168,13 @@ HINSTANCE CodeOf(int error)
   }
 }
 
-class Pipe {
-public:
-  Pipe() { FOk = pipe2(FEnds, O_CLOEXEC) == 0; }
-  ~Pipe()
-  {
-    CloseRead();
-    CloseWrite();
-  }
-  bool Ok() const { return FOk; }
-  int Read() const { return FEnds[0]; }
-  int Write() const { return FEnds[1]; }
-  void CloseRead() { CloseEnd(0); }
-  void CloseWrite() { CloseEnd(1); }
-
-private:
-  void CloseEnd(int i)
-  {
-    if (FEnds[i] >= 0)
-      close(FEnds[i]);
-    FEnds[i] = -1;
-  }
-  int FEnds[2] = {-1, -1};
-  bool FOk = false;
-};
-
 // Waits until the program reports its window, closes the pipe (it exited),
 // or the bound has passed.
 void AwaitWindowReport(int fd)
 {
-  const auto deadline = std::chrono::steady_clock::now() + WindowReportBound;
+  const Deadline deadline = DeadlineIn(ShellReport::Bound);
   char buffer[64];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-      return;
-    pollfd p{fd, POLLIN, 0};
-    const int ready = poll(&p, 1, int(left.count()));
-    if (ready < 0 && errno == EINTR)
-      continue;
-    if (ready <= 0)
-      return;
+  while (AwaitReadable(fd, deadline)) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR)
       continue;
@@ -247,13 +206,15 @@ struct SpawnSetup {
 HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory,
                  int showCmd)
 {
-  Pipe report;
-  if (!report.Ok())
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0)
     return SE_ERR_OOM;
+  const UniqueFd reportRead(ends[0]);
+  UniqueFd reportWrite(ends[1]);
 
   // Ours replace whatever the caller's environment holds under their names.
-  const std::pair<std::string_view, std::string> ours[] = {{WindowReportVariable, std::to_string(ReportFd)},
-                                                           {ShowCommandVariable, std::to_string(showCmd)}};
+  const std::pair<std::string_view, std::string> ours[] = {
+      {ShellReport::FdVariable, std::to_string(ShellReport::Fd)}, {ShellReport::ShowVariable, std::to_string(showCmd)}};
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     const std::string_view name = std::string_view(*e).substr(0, std::string_view(*e).find('='));
@@ -278,11 +239,11 @@ HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& argume
   posix_spawnattr_setsigmask(&setup.Attributes, &none);
   posix_spawnattr_setflags(&setup.Attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
   posix_spawn_file_actions_addchdir_np(&setup.Actions, directory.c_str());
-  posix_spawn_file_actions_adddup2(&setup.Actions, report.Write(), ReportFd);
+  posix_spawn_file_actions_adddup2(&setup.Actions, reportWrite.Get(), ShellReport::Fd);
   posix_spawn_file_actions_addopen(&setup.Actions, 0, "/dev/null", O_RDWR, 0);
   posix_spawn_file_actions_adddup2(&setup.Actions, 0, 1);
   posix_spawn_file_actions_adddup2(&setup.Actions, 0, 2);
-  posix_spawn_file_actions_addclosefrom_np(&setup.Actions, ReportFd + 1);
+  posix_spawn_file_actions_addclosefrom_np(&setup.Actions, ShellReport::Fd + 1);
   // The middle process shares our memory until it exits (vfork): it spawns
   // the program, hands back the outcome in a variable of ours and exits, so
   // that the program is never our child and leaves no zombie behind.
@@ -298,8 +259,8 @@ HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& argume
   }
   if (error)
     return CodeOf(error);
-  report.CloseWrite();
-  AwaitWindowReport(report.Read());
+  reportWrite.Reset();
+  AwaitWindowReport(reportRead.Get());
   return Success;
 }
 

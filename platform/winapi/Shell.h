@@ -30,7 +30,7 @@ inline constexpr HINSTANCE SE_ERR_NOASSOC = 31;     // no program for this type 
 // through a command shell).
 //
 // A document program may report that its window exists (see
-// spreadsheet/viewer/WindowReport.h); the call waits for that report for at most
+// platform/winapi/ShellReport.h); the call waits for that report for at most
 // five seconds, and returns at once when the program exits or closes the
 // report pipe without reporting. The program is handed `showCmd` as the show
 // command for its window: the bundled viewer keeps a window asked for with

@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "spreadsheet/cells/SheetLimits.h"
+
 std::string_view SheetCells::Cell(size_t row, size_t column) const
 {
   if (row >= FRowEnds.size())
@@ -32,6 +34,10 @@ bool SheetBuilder::Put(size_t row, size_t column, std::string_view text)
   auto& rows = FCells.FRowEnds;
   if (row + 1 < rows.size() || (row + 1 == rows.size() && column < FColumn))
     return false;
+  if (row >= MostRows || column >= MostColumns) {
+    FCells.FCut |= row >= MostRows ? SheetCells::RowsCutMark : SheetCells::ColumnsCutMark;
+    return true;
+  }
   while (rows.size() <= row) {
     rows.push_back(uint32_t(FCells.FPool.size()));
     FColumn = 0;
@@ -54,6 +60,8 @@ bool SheetBuilder::Put(size_t row, size_t column, std::string_view text)
 
 void SheetBuilder::Extend(size_t rows, size_t columns)
 {
+  rows = std::min<size_t>(rows, MostRows);
+  columns = std::min<size_t>(columns, MostColumns);
   if (FCells.FRowEnds.size() < rows) {
     FCells.FRowEnds.resize(rows, uint32_t(FCells.FPool.size()));
     FColumn = 0;

@@ -6,10 +6,11 @@
 #include <stdexcept>
 
 #include "platform/posix/Descriptors.h"
+#include "spreadsheet/cells/SheetLimits.h"
 
 namespace {
 
-constexpr uint64_t Magic = 0x32534c4c45435357; // "WSCELLS2"
+constexpr uint64_t Magic = 0x33534c4c45435357; // "WSCELLS3"
 enum : uint64_t { ProgressKind = 1, SheetsKind = 2 };
 constexpr uint64_t ShareUnits = 1000000;
 constexpr uint64_t MostSheets = 0xFFFF;
@@ -38,6 +39,7 @@ void WorkbookStreamWriter::Sheets(const std::vector<Sheet>& sheets)
     Bytes(sheet.Name.data(), sheet.Name.size());
     const SheetCells& cells = sheet.Cells;
     Number(cells.FColumns);
+    Number(cells.FCut);
     Number(cells.FRowEnds.size());
     Bytes(cells.FRowEnds.data(), cells.FRowEnds.size() * sizeof(uint32_t));
     Number(cells.FPool.size());
@@ -107,12 +109,17 @@ void WorkbookStreamReader::Next()
   case TStep::Name:
     return ExpectNumber(TStep::Columns);
   case TStep::Columns:
-    if (!within(MostBytes))
+    if (!within(MostColumns))
       return broken();
     sheet->Cells.FColumns = FNumber;
+    return ExpectNumber(TStep::Cut);
+  case TStep::Cut:
+    if (!within(SheetCells::RowsCutMark | SheetCells::ColumnsCutMark))
+      return broken();
+    sheet->Cells.FCut = uint8_t(FNumber);
     return ExpectNumber(TStep::Rows);
   case TStep::Rows:
-    if (!within(MostBytes))
+    if (!within(MostRows))
       return broken();
     sheet->Cells.FRowEnds.resize(FNumber);
     return Expect(TStep::RowEnds, sheet->Cells.FRowEnds.data(), FNumber * sizeof(uint32_t));

@@ -13,8 +13,8 @@
 //
 // The stream: a magic number, then records, each a number naming its kind:
 // progress (the share in millionths), or the sheets (their count, then per
-// sheet its name, its column count, its row ends and its cells), which end
-// the stream. Every number is 64 bits in the machine's own order, as both
+// sheet its name, its column count, what was cut off, its row ends and its
+// cells), which end the stream. Every number is 64 bits in the machine's own order, as both
 // processes run on one machine.
 class WorkbookStreamWriter {
 public:
@@ -51,7 +51,7 @@ public:
   std::vector<Sheet> TakeSheets() { return std::move(FSheets); }
 
 private:
-  enum class TStep { Magic, Kind, Share, Count, NameSize, Name, Columns, Rows, RowEnds, PoolSize, Pool, End, Broken };
+  enum class TStep { Magic, Kind, Share, Count, NameSize, Name, Columns, Cut, Rows, RowEnds, PoolSize, Pool, End, Broken };
 
   void Expect(TStep step, void* at, size_t size);
   void ExpectNumber(TStep step) { Expect(step, &FNumber, sizeof FNumber); }

@@ -1,31 +1,24 @@
 #include "spreadsheet/viewer/WindowReport.h"
 
 #include <QEvent>
-#include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cerrno>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <string>
-#include <string_view>
-#include <unistd.h>
+#include <memory>
 
-namespace {
-// The shell waits five seconds for the report.
-constexpr std::chrono::seconds UndockedBound(5);
-}
+#include <fcntl.h>
+
+#include "platform/posix/Descriptors.h"
+#include "platform/winapi/ShellReport.h"
 
 int WindowReport::ShellPipe()
 {
-  const char* value = std::getenv(FdVariable);
+  const char* value = std::getenv(ShellReport::FdVariable);
   if (!value)
     return -1;
   char* end = nullptr;
@@ -41,93 +34,70 @@ WindowReport::WindowReport(QWidget& window) : FWindow(window)
   // lost, never the viewer.
   std::signal(SIGPIPE, SIG_IGN);
   const int fd = ShellPipe();
-  const char* show = std::getenv(ShowVariable);
-  FHidden = show && std::string_view(show) == "0";
-  // The variables are for this program alone: nothing it starts may inherit them.
-  unsetenv(FdVariable);
-  unsetenv(ShowVariable);
+  // The variable is for this program alone: nothing it starts may inherit it.
+  unsetenv(ShellReport::FdVariable);
   if (fd >= 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0)
-    FFds.push_back(fd);
+    FWaiting.emplace_back(fd);
   FWindow.winId();
   FWindow.windowHandle()->installEventFilter(this);
 }
 
-WindowReport::~WindowReport()
+void WindowReport::Findable()
 {
-  QCoreApplication::instance()->removeNativeEventFilter(this);
-  for (int fd : FFds)
-    close(fd);
-}
-
-void WindowReport::Show()
-{
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!FHidden || !x11) {
-    FWindow.show();
-    return;
-  }
-  QCoreApplication::instance()->installNativeEventFilter(this);
-  // A round trip: the server holds the window and its title before the shell's
-  // caller looks for it.
-  xcb_connection_t* c = x11->connection();
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  FFindable = true;
-  Flush();
-  // A window that nobody docks is shown where it is, so that the user can
-  // reach the workbook all the same: the shell's caller has long had the
-  // report by then, as the shell waits for it no longer.
-  QTimer::singleShot(UndockedBound, this, [this, c] {
-    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(FWindow.winId())), nullptr);
-    const bool topLevel = tree && tree->parent == tree->root;
-    std::free(tree);
-    if (topLevel && !FWindow.isVisible())
-      FWindow.show();
-  });
-}
-
-void WindowReport::Add(int fd)
-{
-  FFds.push_back(fd);
   if (FFindable)
-    Flush();
+    return;
+  FFindable = true;
+  for (UniqueFd& fd : FWaiting)
+    Send(std::move(fd));
+  FWaiting.clear();
+}
+
+void WindowReport::Add(UniqueFd fd)
+{
+  if (FFindable)
+    Send(std::move(fd));
+  else
+    FWaiting.push_back(std::move(fd));
 }
 
 bool WindowReport::eventFilter(QObject* watched, QEvent* event)
 {
   // The first exposure comes after the server has mapped the window, so a
   // lookup that the shell's caller makes next finds it.
-  if (!FFindable && event->type() == QEvent::Expose && FWindow.windowHandle()->isExposed()) {
-    FFindable = true;
-    Flush();
-  }
+  if (event->type() == QEvent::Expose && FWindow.windowHandle()->isExposed())
+    Findable();
   return QObject::eventFilter(watched, event);
 }
 
-bool WindowReport::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+void WindowReport::Send(UniqueFd fd)
 {
-  // Mapped by the program that docked it: from now on it is shown, and painted.
-  if (eventType == "xcb_generic_event_t") {
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-        reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == FWindow.winId() && !FWindow.isVisible())
-      QMetaObject::invokeMethod(this, [this] { FWindow.show(); }, Qt::QueuedConnection);
-  }
-  return false;
-}
-
-void WindowReport::Flush()
-{
-  const std::string line = std::to_string(FWindow.winId()) + "\n";
-  for (int fd : FFds) {
-    for (size_t done = 0; done < line.size();) {
-      const ssize_t n = write(fd, line.data() + done, line.size() - done);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        break;
-      done += size_t(n);
+  struct Line {
+    UniqueFd Fd;
+    std::string Text;
+    size_t Written = 0;
+    // False while the pipe has no room for the rest. A pipe that was said
+    // to have room and takes nothing has lost its reader.
+    bool Over(bool hadRoom)
+    {
+      const size_t n = WriteSome(Fd.Get(), Text.data() + Written, Text.size() - Written);
+      Written += n;
+      return Written == Text.size() || (hadRoom && n == 0);
     }
-    close(fd);
-  }
-  FFds.clear();
+  };
+  fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) | O_NONBLOCK);
+  auto line = std::make_shared<Line>(Line{std::move(fd), std::to_string(FWindow.winId()) + "\n"});
+  if (line->Over(false))
+    return;
+  // The pipe closes with the notifier: written, or given up at the bound.
+  auto* room = new QSocketNotifier(line->Fd.Get(), QSocketNotifier::Write, this);
+  connect(room, &QSocketNotifier::activated, room, [room, line] {
+    if (line->Over(true)) {
+      room->setEnabled(false);
+      room->deleteLater();
+    }
+  });
+  QTimer::singleShot(ShellReport::Bound, room, [room] {
+    room->setEnabled(false);
+    room->deleteLater();
+  });
 }

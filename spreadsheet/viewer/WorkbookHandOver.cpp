@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -10,15 +11,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include "platform/posix/Descriptors.h"
 #include "spreadsheet/viewer/WindowReport.h"
 
 namespace {
@@ -28,9 +31,19 @@ using Clock = std::chrono::steady_clock;
 // A running viewer answers at once from its event loop; one that has not
 // answered by then is stuck, and the shell stops waiting soon after.
 constexpr auto HandOverBound = std::chrono::seconds(3);
+// A claiming viewer listens a moment after it took the lock; a lock held
+// longer than this with nobody listening belongs to a viewer whose socket was
+// removed or replaced: then the later viewer opens the workbook itself.
+constexpr auto ListenBound = std::chrono::seconds(1);
+// A later viewer sends its request as soon as it is connected: a connection
+// that says nothing for this long is dropped.
+constexpr auto SilentPeerBound = std::chrono::seconds(2);
+// Out of descriptors, the listener pauses this long rather than spin on the
+// connection it cannot take.
+constexpr auto AcceptPause = std::chrono::milliseconds(100);
 // Between tries while a claiming viewer has not listened yet, or a leaving
 // one has not let go of its lock yet.
-constexpr int RetryPauseMs = 10;
+constexpr auto RetryPause = std::chrono::milliseconds(10);
 constexpr char Request = 'o';
 
 // The user's own folder for the viewers' locks and sockets: under
@@ -74,17 +87,10 @@ UniqueFd Socket() { return UniqueFd(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXE
 
 // Waits for one byte until the deadline: 1 with it, 0 when the peer closed
 // or failed, -1 when the time ran out.
-int AwaitByte(int fd, Clock::time_point deadline)
+int AwaitByte(int fd, Deadline deadline)
 {
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0)
-      return -1;
-    pollfd p{fd, POLLIN, 0};
-    const int ready = poll(&p, 1, int(left));
-    if (ready < 0 && errno == EINTR)
-      continue;
-    if (ready == 0)
+    if (!AwaitReadable(fd, deadline))
       return -1;
     char byte = 0;
     const ssize_t n = recv(fd, &byte, 1, 0);
@@ -124,7 +130,7 @@ bool Answer(int fd, QWidget& window, WindowReport& report)
     window.showNormal();
   window.raise();
   if (!passed.empty())
-    report.Add(passed.front().Release());
+    report.Add(std::move(passed.front()));
   const char done = Request;
   send(fd, &done, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
   return true;
@@ -148,7 +154,8 @@ WorkbookHandOver::WorkbookHandOver(const QString& path)
     return;
   const std::string lockPath = folder + key + ".lock";
 
-  const auto deadline = Clock::now() + HandOverBound;
+  const Deadline deadline = DeadlineIn(HandOverBound);
+  std::optional<Deadline> listenDeadline;
   for (;;) {
     UniqueFd lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock)
@@ -172,7 +179,14 @@ WorkbookHandOver::WorkbookHandOver(const QString& path)
         return;
       case TOutcome::Unshared:
         return;
+      case TOutcome::NotListening:
+        if (!listenDeadline)
+          listenDeadline = DeadlineIn(ListenBound);
+        else if (Clock::now() >= *listenDeadline)
+          return;
+        break;
       case TOutcome::Retry:
+        listenDeadline.reset();
         break;
       }
     }
@@ -180,7 +194,7 @@ WorkbookHandOver::WorkbookHandOver(const QString& path)
       FOpensHere = false;
       return;
     }
-    poll(nullptr, 0, RetryPauseMs);
+    std::this_thread::sleep_for(RetryPause);
   }
 }
 
@@ -212,15 +226,15 @@ bool WorkbookHandOver::Listen(const std::string& socketPath, UniqueFd lock)
   return true;
 }
 
-WorkbookHandOver::TOutcome WorkbookHandOver::HandOver(const std::string& socketPath, Clock::time_point deadline) const
+WorkbookHandOver::TOutcome WorkbookHandOver::HandOver(const std::string& socketPath, Deadline deadline) const
 {
   const UniqueFd connection = Socket();
   if (!connection)
     return TOutcome::Unshared;
   const sockaddr_un address = Address(socketPath);
-  // Not listening yet, gone, or its queue is full: try again.
+  // Not listening yet, or gone; or its queue is full: try again.
   if (connect(connection.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-    return TOutcome::Retry;
+    return errno == ENOENT || errno == ECONNREFUSED ? TOutcome::NotListening : TOutcome::Retry;
   if (!PeerIsUser(connection.Get()))
     return TOutcome::Unshared;
 
@@ -256,26 +270,37 @@ void WorkbookHandOver::Serve(QWidget& window, WindowReport& report)
 {
   if (!FListener)
     return;
-  auto* listening = new QSocketNotifier(FListener.Get(), QSocketNotifier::Read, &window);
-  QObject::connect(listening, &QSocketNotifier::activated, listening,
+  FListening = new QSocketNotifier(FListener.Get(), QSocketNotifier::Read, &window);
+  QObject::connect(FListening, &QSocketNotifier::activated, FListening,
                    [this, &window, &report] { Accept(window, report); });
 }
 
 void WorkbookHandOver::Accept(QWidget& window, WindowReport& report)
 {
+  const auto drop = [](QSocketNotifier* waiting) {
+    waiting->setEnabled(false);
+    waiting->deleteLater();
+  };
   for (;;) {
     auto connection = std::make_shared<UniqueFd>(accept4(FListener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-    if (!*connection)
+    if (!*connection) {
+      // The connection that could not be taken is still waiting: the
+      // listener would be woken for it again at once.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        FListening->setEnabled(false);
+        QTimer::singleShot(AcceptPause, FListening, [listening = FListening] { listening->setEnabled(true); });
+      }
       return;
+    }
     if (!PeerIsUser(connection->Get()))
       continue;
-    // The connection closes with its notifier, once answered.
+    // The connection closes with its notifier: once answered, or once it has
+    // kept silent too long.
     auto* waiting = new QSocketNotifier(connection->Get(), QSocketNotifier::Read, &window);
-    QObject::connect(waiting, &QSocketNotifier::activated, waiting, [waiting, connection, &window, &report] {
-      if (Answer(connection->Get(), window, report)) {
-        waiting->setEnabled(false);
-        waiting->deleteLater();
-      }
+    QObject::connect(waiting, &QSocketNotifier::activated, waiting, [waiting, connection, &window, &report, drop] {
+      if (Answer(connection->Get(), window, report))
+        drop(waiting);
     });
+    QTimer::singleShot(SilentPeerBound, waiting, [waiting, drop] { drop(waiting); });
   }
 }

@@ -2,11 +2,12 @@
 
 #include <QString>
 
-#include <chrono>
 #include <string>
 
+#include "platform/posix/Descriptors.h"
 #include "platform/posix/UniqueFd.h"
 
+class QSocketNotifier;
 class QWidget;
 class WindowReport;
 
@@ -40,15 +41,16 @@ public:
   void Serve(QWidget& window, WindowReport& report);
 
 private:
-  enum class TOutcome { Done, Retry, TimedOut, Unshared };
+  enum class TOutcome { Done, Retry, NotListening, TimedOut, Unshared };
 
-  TOutcome HandOver(const std::string& socketPath, std::chrono::steady_clock::time_point deadline) const;
+  TOutcome HandOver(const std::string& socketPath, Deadline deadline) const;
   bool Listen(const std::string& socketPath, UniqueFd lock);
   void Accept(QWidget& window, WindowReport& report);
 
   UniqueFd FWorkbook;
   UniqueFd FLock;
   UniqueFd FListener;
+  QSocketNotifier* FListening = nullptr;
   std::string FLockPath;
   std::string FSocketPath;
   bool FOpensHere = true;

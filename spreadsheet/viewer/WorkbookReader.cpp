@@ -94,6 +94,8 @@ void WorkbookReader::Start(const std::string& path, uint64_t memory)
   SpawnActions spawn;
   posix_spawn_file_actions_addopen(&spawn.Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&spawn.Actions, writeEnd.Get(), STDOUT_FILENO);
+  // Whatever this program holds open, the reader holds nothing of it.
+  posix_spawn_file_actions_addclosefrom_np(&spawn.Actions, STDERR_FILENO + 1);
   const std::string program = ReaderProgram();
   const std::string limit = std::to_string(memory);
   char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()),

@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "spreadsheet/cells/SheetLimits.h"
 #include "spreadsheet/viewer/SheetModel.h"
 #include "spreadsheet/viewer/WorkbookNotice.h"
 #include "spreadsheet/viewer/WorkbookReader.h"
@@ -18,12 +21,37 @@ namespace {
 
 constexpr int ProgressSteps = 1000;
 
-QTableView* SheetTable(Sheet& sheet)
+// What the window says above a sheet that the file made larger than a sheet
+// holds, by what was cut off.
+QString CutNotice(const SheetCells& cells)
 {
+  // Grouped as the window's English texts are, whatever the user's locale.
+  const QLocale english(QLocale::English);
+  const QString rows = english.toString(MostRows) + QStringLiteral(" rows");
+  const QString columns = english.toString(MostColumns) + QStringLiteral(" columns");
+  const QString held = cells.RowsCut() && cells.ColumnsCut() ? rows + QStringLiteral(" and ") + columns
+                       : cells.RowsCut()                     ? rows
+                                                             : columns;
+  return QStringLiteral("This sheet holds more than a sheet's %1: what lies past them is not shown.").arg(held);
+}
+
+// A sheet's read-only table; under a line that says what was cut off, where
+// the file held more than a sheet does.
+QWidget* SheetPage(Sheet& sheet)
+{
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (sheet.Cells.RowsCut() || sheet.Cells.ColumnsCut()) {
+    auto* cut = new QLabel(CutNotice(sheet.Cells));
+    cut->setWordWrap(true);
+    layout->addWidget(cut);
+  }
   auto* table = new QTableView;
-  table->setModel(new SheetModel(std::move(sheet.Cells), table));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  return table;
+  table->setModel(new SheetModel(std::move(sheet.Cells), table));
+  layout->addWidget(table);
+  return page;
 }
 
 } // namespace
@@ -43,8 +71,16 @@ WorkbookWindow::WorkbookWindow(const QString& path)
   FProgress->setRange(0, ProgressSteps);
   FProgress->setFormat(QStringLiteral("Reading: %p %"));
   layout()->addWidget(FProgress);
+  // Started from the event loop: by then the program has taken the shell's
+  // report pipe and variables for itself, so the reader inherits neither.
+  QTimer::singleShot(0, this, [this, path, size = file.size()] { Read(path, size); });
+}
+
+void WorkbookWindow::Read(const QString& path, qint64 size)
+{
+  const QString name = QFileInfo(path).fileName();
   FReader = new WorkbookReader(
-      QFile::encodeName(path).toStdString(), ReaderMemory(file.size()),
+      QFile::encodeName(path).toStdString(), ReaderMemory(size),
       [this](double share) { FProgress->setValue(int(share * ProgressSteps)); },
       [this, name](ReaderOutcome outcome, std::vector<Sheet> sheets) {
         // The reader is on its way out: it goes once it has returned.
@@ -70,7 +106,7 @@ void WorkbookWindow::Show(std::vector<Sheet> sheets)
 {
   FSheets = new QTabWidget;
   for (Sheet& sheet : sheets)
-    FSheets->addTab(SheetTable(sheet), QString::fromStdString(sheet.Name));
+    FSheets->addTab(SheetPage(sheet), QString::fromStdString(sheet.Name));
   Replace(FSheets);
 }
 

@@ -21,7 +21,7 @@ class WorkbookWindow : public QWidget {
 public:
   explicit WorkbookWindow(const QString& path);
 
-  bool Reading() const { return FReader != nullptr; }
+  bool Reading() const { return FProgress != nullptr; }
   QProgressBar* Progress() const { return FProgress; }
   QTabWidget* Sheets() const { return FSheets; }
   QLabel* Notice() const { return FNotice; }
@@ -30,6 +30,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  void Read(const QString& path, qint64 size);
   void Show(std::vector<Sheet> sheets);
   void ShowNotice(const QString& notice);
   void Replace(QWidget* content);

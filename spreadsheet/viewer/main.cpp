@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QString>
 
+#include "spreadsheet/viewer/QuitOnTermination.h"
 #include "spreadsheet/viewer/WindowReport.h"
+#include "spreadsheet/viewer/WindowShow.h"
 #include "spreadsheet/viewer/WorkbookHandOver.h"
 #include "spreadsheet/viewer/WorkbookWindow.h"
 
@@ -17,9 +19,13 @@ int main(int argc, char** argv)
   // called "-style"), so Qt sees the program name alone.
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
+  const QuitOnTermination quitOnTermination;
+  // The window is made, reported and shown before its workbook is read, and
+  // takes hand-overs from the start: the reading goes on in the background.
   WorkbookWindow window(path);
   WindowReport report(window);
+  WindowShow show(window);
   handOver.Serve(window, report);
-  report.Show();
+  show.Show(report);
   return application.exec();
 }

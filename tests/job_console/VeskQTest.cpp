@@ -27,6 +27,7 @@
 #include "platform/rtl/MetaClass.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/BitBtn.h"
+#include "platform/vcl/BoxText.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Memo.h"
@@ -394,7 +395,7 @@ TEST_F(VeskQTest, FailedSourceThenRunThenCloseDuringTheJob)
   QTimer watcher;
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-      boxes.push_back(box->text().toStdString());
+      boxes.push_back(QString(box->text()).remove(vcl::BoxBreak).toStdString());
       box->buttons().front()->click();
     }
   });

@@ -8,12 +8,15 @@
 
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "spreadsheet/cells/SheetLimits.h"
 #include "spreadsheet/reader/WorkbookFile.h"
+#include "spreadsheet/viewer/SheetModel.h"
 #include "spreadsheet/viewer/WorkbookReader.h"
 #include "spreadsheet/viewer/WorkbookWindow.h"
 #include "tests/spreadsheet/PackageFixture.h"
@@ -178,10 +181,12 @@ TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 }
 
 // Small packages that claim huge sheets: places past the sheet's limits are
-// refused, repeats past them cut off at the edge, and repeats that would
-// make millions of cells out of a few bytes refused as too large; deep
-// nesting costs nothing. Each is over in a moment, the reader ending
-// normally.
+// refused, repeats past them cut off at the edge (the cells say so where
+// content was cut off), and repeats that would
+// make millions of cells out of a few bytes refused as too large, as is a
+// part that inflates to far more than any workbook of its size (a zip
+// bomb); deep nesting costs nothing. Each is over in a moment, the reader
+// ending normally.
 TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
 {
   TempDir dir;
@@ -198,18 +203,21 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
     ReaderOutcome Outcome;
     size_t Rows;
     size_t Columns;
+    bool RowsCut = false;
+    bool ColumnsCut = false;
+    bool Deflated = false;
   } cases[] = {
       {"rows repeated past the edge.ods",
        OdsParts("<table:table>" +
                 repeated("<table:table-row table:number-rows-repeated=\"1048576\">" + boolean + "/></table:table-row>",
                          2100) +
                 "</table:table>"),
-       ReaderOutcome::Read, 1048576, 1},
+       ReaderOutcome::Read, 1048576, 1, true},
       {"columns repeated past the edge.ods",
        OdsParts("<table:table><table:table-row><table:table-cell table:number-columns-repeated=\"4294967296\"/>"
                 "<table:table-cell table:number-columns-repeated=\"99999999999999999999\"/>" +
                 boolean + "/></table:table-row><table:table-row>" + boolean + "/></table:table-row></table:table>"),
-       ReaderOutcome::Read, 2, 1},
+       ReaderOutcome::Read, 2, 1, false, true},
       {"repeated booleans.ods",
        OdsParts("<table:table><table:table-row table:number-rows-repeated=\"1048576\">" + boolean +
                 " table:number-columns-repeated=\"16384\"/></table:table-row></table:table>"),
@@ -222,11 +230,12 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
        ReaderOutcome::NotAWorkbook, 0, 0},
       {"cell past the edge.xlsx", XlsxParts({{"S", "<row><c r=\"A1048577\"><v>1</v></c></row>"}}),
        ReaderOutcome::NotAWorkbook, 0, 0},
+      {"zip bomb.ods", OdsParts(std::string(size_t(64) << 20, ' ')), ReaderOutcome::TooLarge, 0, 0, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const fs::path path = dir.Path() / c.Name;
-    WritePackage(path, c.Parts);
+    WritePackage(path, c.Parts, c.Deflated);
     EXPECT_EQ(ReaderStatus(path), int(c.Outcome));
     if (c.Outcome != ReaderOutcome::Read)
       continue;
@@ -234,5 +243,64 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].Cells.RowCount(), c.Rows);
     EXPECT_EQ(sheets[0].Cells.ColumnCount(), c.Columns);
+    EXPECT_EQ(sheets[0].Cells.RowsCut(), c.RowsCut);
+    EXPECT_EQ(sheets[0].Cells.ColumnsCut(), c.ColumnsCut);
   }
+}
+
+// Sheets past the limits of a sheet, and a cell larger than a cell shows:
+// the window keeps to the limits and says what it cut off, shows the cell's
+// text cut (its cells keep it whole), and paints every corner of the sheet.
+TEST(DamagedWorkbook, ShowsSheetsPastTheLimitsCutOffAndSaysSo)
+{
+  ViewerApp();
+  TempDir dir;
+  const std::string pastColumns(MostColumns + 1, ',');
+  const std::string pastRows(MostRows + 1, '\n');
+  const struct {
+    const char* Name;
+    std::string Text;
+    int Rows;
+    int Columns;
+    const char* Cut;
+  } cases[] = {
+      {"rows.csv", pastRows, int(MostRows), 1, "rows"},
+      {"columns.csv", pastColumns + "\n", 1, int(MostColumns), "columns"},
+      {"both.csv", pastColumns + pastRows, int(MostRows), int(MostColumns), "rows and 16,384 columns"},
+      {"large cell.csv", std::string(2 << 20, 'x') + ",y\n", 1, 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path path = dir.Path() / c.Name;
+    WriteFile(path, c.Text);
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    AwaitRead(window);
+    ASSERT_NE(window.Sheets(), nullptr);
+    QTableView* table = SheetTable(*window.Sheets(), 0);
+    EXPECT_EQ(table->model()->rowCount(), c.Rows);
+    EXPECT_EQ(table->model()->columnCount(), c.Columns);
+    auto* cut = window.Sheets()->widget(0)->findChild<QLabel*>();
+    if (c.Cut) {
+      ASSERT_NE(cut, nullptr);
+      EXPECT_TRUE(cut->text().contains(QStringLiteral("more than a sheet's 1,048,576 ") + c.Cut) ||
+                  cut->text().contains(QStringLiteral("more than a sheet's 16,384 ") + c.Cut))
+          << cut->text().toStdString();
+    } else {
+      EXPECT_EQ(cut, nullptr);
+    }
+    window.resize(800, 600);
+    for (const QModelIndex& corner : {table->model()->index(0, 0),
+                                      table->model()->index(c.Rows - 1, c.Columns - 1)}) {
+      table->scrollTo(corner);
+      EXPECT_FALSE(window.grab().isNull());
+    }
+  }
+  const fs::path path = dir.Path() / "large cell.csv";
+  WorkbookWindow window(QString::fromStdString(path.string()));
+  AwaitRead(window);
+  auto* model = static_cast<const SheetModel*>(SheetTable(*window.Sheets(), 0)->model());
+  const QString shown = model->index(0, 0).data().toString();
+  EXPECT_EQ(shown, QString(SheetModel::MostShown, u'x') + QChar(0x2026));
+  EXPECT_EQ(model->Cells().Cell(0, 0).size(), size_t(2 << 20));
+  EXPECT_EQ(model->index(0, 1).data().toString(), "y");
 }

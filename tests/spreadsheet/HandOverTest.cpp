@@ -2,13 +2,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/posix/UniqueFd.h"
-#include "spreadsheet/viewer/WindowReport.h"
+#include "platform/winapi/ShellReport.h"
 #include "tests/spreadsheet/ChildProcesses.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/support/TempDir.h"
@@ -36,18 +42,28 @@ struct TViewer {
   UniqueFd Report;
 };
 
-TViewer StartViewer(const fs::path& file)
+// A viewer started as the shell starts it; with a full pipe, as a peer that
+// passes a pipe without room for the report.
+TViewer StartViewer(const fs::path& file, bool fullPipe = false)
 {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
   UniqueFd read(ends[0]);
   UniqueFd write(ends[1]);
+  if (fullPipe) {
+    fcntl(write.Get(), F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (::write(write.Get(), block.data(), block.size()) > 0) {
+    }
+    fcntl(write.Get(), F_SETFL, 0);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, write.Get(), 3);
+  posix_spawn_file_actions_adddup2(&actions, write.Get(), ShellReport::Fd);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> environment = {std::string(WindowReport::FdVariable) + "=3", "QT_QPA_PLATFORM=xcb"};
+  std::vector<std::string> environment = {
+      std::string(ShellReport::FdVariable) + "=" + std::to_string(ShellReport::Fd), "QT_QPA_PLATFORM=xcb"};
   for (char** e = environ; *e; ++e)
     environment.emplace_back(*e);
   std::vector<char*> envp;
@@ -107,6 +123,36 @@ bool AwaitOneRunning()
     std::this_thread::sleep_for(20ms);
   }
   return false;
+}
+
+// The viewers' folder of locks and sockets.
+fs::path SocketFolder()
+{
+  return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "slot-consoles";
+}
+
+// The socket of the one viewer that runs.
+fs::path ViewerSocket()
+{
+  for (const auto& entry : fs::directory_iterator(SocketFolder()))
+    if (entry.path().extension() == ".socket")
+      return entry.path();
+  return {};
+}
+
+// Processor time that a process has taken, in clock ticks.
+long CpuTicks(pid_t pid)
+{
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  // utime and stime are the 12th and 13th fields after the name.
+  for (int i = 0; i < 13 && fields >> field; ++i)
+    if (i >= 11)
+      ticks += std::stol(field);
+  return ticks;
 }
 
 // The viewers on a display of the suite's own, their sockets in the test
@@ -204,6 +250,87 @@ TEST_F(HandOverTest, AStuckViewerIsNotWaitedForLongAndOutlivesTheRequestItMissed
   kill(Viewers[0].Pid, SIGCONT);
   EXPECT_FALSE(HandedOver(Book).empty());
   EXPECT_EQ(StartedPrograms::Running(), std::vector<pid_t>{Viewers[0].Pid});
+}
+
+// A later viewer that passes a pipe without room for the report, and peers
+// that connect and never speak, more than the viewer has descriptors for:
+// the viewer neither waits for them nor spins on them, and goes on answering.
+TEST_F(HandOverTest, PeersThatPassAFullPipeOrNeverSpeakCannotHoldTheViewer)
+{
+  const std::string window = FirstViewer(Book);
+  ASSERT_FALSE(window.empty());
+  TViewer full = StartViewer(Book, true);
+  EXPECT_EQ(EndOf(full), 0);
+  EXPECT_EQ(HandedOver(Book), window);
+
+  const pid_t viewer = Viewers[0].Pid;
+  const auto openFiles = std::distance(fs::directory_iterator("/proc/" + std::to_string(viewer) + "/fd"), {});
+  const rlimit few{rlim_t(openFiles + 16), rlim_t(openFiles + 16)};
+  ASSERT_EQ(prlimit(viewer, RLIMIT_NOFILE, &few, nullptr), 0);
+  const sockaddr_un address = [] {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, ViewerSocket().c_str());
+    return a;
+  }();
+  std::vector<UniqueFd> silent;
+  for (int i = 0; i < 64; ++i) {
+    UniqueFd peer(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (connect(peer.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+      silent.push_back(std::move(peer));
+  }
+  ASSERT_GT(silent.size(), 16u);
+  const long ticksBefore = CpuTicks(viewer);
+  const auto before = std::chrono::steady_clock::now();
+  // The first peer is dropped once its bound has passed.
+  pollfd dropped{silent[0].Get(), POLLIN, 0};
+  ASSERT_EQ(poll(&dropped, 1, 20000), 1) << "a silent peer is kept";
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  const double cpuSeconds = double(CpuTicks(viewer) - ticksBefore) / double(sysconf(_SC_CLK_TCK));
+  EXPECT_LT(cpuSeconds, 0.3 * seconds) << "the viewer spins while it has no descriptor left";
+  silent.clear();
+  EXPECT_EQ(HandedOver(Book), window);
+}
+
+// A viewer whose socket was removed, or replaced by one that nobody listens
+// on, still holds its lock: a later viewer of the workbook opens it itself
+// rather than wait for an answer that cannot come.
+TEST_F(HandOverTest, AViewerWhoseSocketIsGoneDoesNotKeepItsWorkbookFromOthers)
+{
+  ASSERT_FALSE(FirstViewer(Book).empty());
+  const fs::path socketPath = ViewerSocket();
+  ASSERT_FALSE(socketPath.empty());
+  for (const char* how : {"removed", "replaced"}) {
+    SCOPED_TRACE(how);
+    fs::remove(socketPath);
+    if (std::string(how) == "replaced") {
+      const UniqueFd dead(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strcpy(address.sun_path, socketPath.c_str());
+      ASSERT_EQ(bind(dead.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    EXPECT_FALSE(FirstViewer(Book).empty()) << "the later viewer showed nothing";
+  }
+  EXPECT_EQ(StartedPrograms::Running().size(), 3u);
+}
+
+// Ended by SIGTERM while it reads, a viewer goes as it goes when its window
+// closes: its reader with it, its lock and socket removed.
+TEST_F(HandOverTest, AViewerEndedBySigtermLeavesNothingBehind)
+{
+  const fs::path large = Dir.Path() / "large.csv";
+  {
+    std::ofstream out(large);
+    for (int r = 0; r < 400000; ++r)
+      out << "1234567,2345678,3456789,4567890,5678901,6789012,7890123,8901234,9012345,1234567\n";
+  }
+  ASSERT_FALSE(FirstViewer(large).empty());
+  ASSERT_EQ(ChildrenOf(Viewers[0].Pid).size(), 1u) << "read before the window came";
+  kill(Viewers[0].Pid, SIGTERM);
+  EXPECT_EQ(EndOf(Viewers[0]), 0);
+  EXPECT_TRUE(fs::is_empty(SocketFolder()));
+  EXPECT_TRUE(StartedPrograms::Running().empty()) << "the reader outlived its viewer";
 }
 
 // A workbook that takes its reader some seconds: 4 million cells, generated

@@ -30,7 +30,7 @@
 #include "platform/vcl/QtBridge.h"
 #include "platform/winapi/DockArea.h"
 #include "platform/winapi/X11EmbedContainer.h"
-#include "spreadsheet/viewer/WindowReport.h"
+#include "platform/winapi/ShellReport.h"
 #include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
@@ -100,13 +100,13 @@ std::optional<Opened> OpenInViewer(const std::string& file)
   int report[2];
   if (pipe(report) != 0)
     return std::nullopt;
-  setenv(WindowReport::FdVariable, std::to_string(report[1]).c_str(), 1);
+  setenv(ShellReport::FdVariable, std::to_string(report[1]).c_str(), 1);
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
   char* argv[] = {const_cast<char*>(SPREADSHEET_PROGRAM), const_cast<char*>(file.c_str()), nullptr};
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int failed = posix_spawn(&pid, SPREADSHEET_PROGRAM, nullptr, nullptr, argv, environ);
-  unsetenv(WindowReport::FdVariable);
+  unsetenv(ShellReport::FdVariable);
   close(report[1]);
   char c = 0;
   const bool reported = !failed && read(report[0], &c, 1) == 1;

@@ -1,6 +1,8 @@
 #include "tests/spreadsheet/ViewerApp.h"
 
 #include <QApplication>
+#include <QTabWidget>
+#include <QTableView>
 
 #include "spreadsheet/viewer/WorkbookWindow.h"
 
@@ -17,4 +19,9 @@ void AwaitRead(const WorkbookWindow& window)
 {
   while (window.Reading())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+QTableView* SheetTable(const QTabWidget& sheets, int tab)
+{
+  return sheets.widget(tab)->findChild<QTableView*>();
 }

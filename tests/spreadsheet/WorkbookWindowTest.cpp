@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -12,8 +13,10 @@
 
 #include "spreadsheet/reader/CsvSheet.h"
 #include "spreadsheet/reader/NumberText.h"
+#include "spreadsheet/viewer/SheetModel.h"
 #include "spreadsheet/viewer/WorkbookWindow.h"
 #include "tests/spreadsheet/ChildProcesses.h"
+#include "tests/spreadsheet/PackageFixture.h"
 #include "tests/spreadsheet/ViewerApp.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
@@ -23,7 +26,7 @@ namespace {
 
 QStringList Row(const QTabWidget& sheets, int tab, int row)
 {
-  const QAbstractItemModel* model = qobject_cast<QTableView*>(sheets.widget(tab))->model();
+  const QAbstractItemModel* model = SheetTable(sheets, tab)->model();
   QStringList cells;
   for (int c = 0; c < model->columnCount(); ++c)
     cells << model->index(row, c).data().toString();
@@ -45,10 +48,13 @@ std::string NumberRows(size_t rows)
   return text;
 }
 
-// The reader process that a window has just started, held where it is.
+// The reader process that a window starts from the event loop, held where
+// it is.
 pid_t HeldReader()
 {
-  const std::vector<pid_t> readers = ChildrenOf(getpid());
+  std::vector<pid_t> readers;
+  while ((readers = ChildrenOf(getpid())).empty())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   EXPECT_EQ(readers.size(), 1u);
   if (readers.size() != 1)
     return -1;
@@ -83,7 +89,7 @@ TEST(WorkbookWindow, ShowsTheShareReadUntilTheSheetsComeAndEndsItsReaderWithIt)
     AwaitRead(window);
     EXPECT_EQ(window.Progress(), nullptr);
     ASSERT_NE(window.Sheets(), nullptr);
-    EXPECT_EQ(qobject_cast<QTableView*>(window.Sheets()->widget(0))->model()->rowCount(), 50000);
+    EXPECT_EQ(SheetTable(*window.Sheets(), 0)->model()->rowCount(), 50000);
     EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
     EXPECT_GE(std::count_if(shares.begin(), shares.end(), [](int share) { return share > 0 && share < 1000; }), 3);
     ASSERT_FALSE(shares.empty());
@@ -114,7 +120,7 @@ TEST(WorkbookWindow, ShowsEverySheetOfAnXlsReadOnly)
   EXPECT_EQ(Row(*window.Sheets(), 0, 0), (QStringList{"Monat", "Betrag"}));
   EXPECT_EQ(Row(*window.Sheets(), 0, 1), (QStringList{QStringLiteral("Jänner"), "12.5"}));
   EXPECT_EQ(Row(*window.Sheets(), 1, 0), (QStringList{"42"}));
-  auto* table = qobject_cast<QTableView*>(window.Sheets()->widget(0));
+  auto* table = SheetTable(*window.Sheets(), 0);
   EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
@@ -160,6 +166,56 @@ TEST(WorkbookWindow, ShowsANoticeInItsWindowForWhatItCannotRead)
     ASSERT_NE(window.Notice(), nullptr) << c.Name;
     EXPECT_EQ(window.Notice()->text(), QString::fromUtf8(c.Notice));
   }
+}
+
+// Workbooks whose stream the viewer refuses part-way: it lets go of the
+// pipe at once, so that the reader, still writing, ends with it and the
+// notice comes now rather than at the reader's time bound.
+TEST(WorkbookWindow, GivesItsNoticeAtOnceForAStreamItRefusesPartWay)
+{
+  ViewerApp();
+  TempDir dir;
+  const auto table = [](const std::string& name) {
+    return "<table:table table:name=\"" + name + "\"><table:table-row><table:table-cell office:value-type=\"string\">"
+           "<text:p>x</text:p></table:table-cell></table:table-row></table:table>";
+  };
+  std::string tables;
+  for (int t = 0; t <= 0xFFFF; ++t)
+    tables += table("s" + std::to_string(t));
+  const struct {
+    const char* Name;
+    std::string Tables;
+  } cases[] = {{"long sheet name.ods", table(std::string((1 << 20) + 1, 'n'))}, {"many sheets.ods", tables}};
+  for (const auto& c : cases) {
+    const auto path = dir.Path() / c.Name;
+    WritePackage(path, OdsParts(c.Tables));
+    WorkbookWindow window(QString::fromStdString(path.string()));
+    AwaitRead(window);
+    ASSERT_NE(window.Notice(), nullptr) << c.Name;
+    EXPECT_EQ(window.Notice()->text().toStdString(),
+              "The file \"" + std::string(c.Name) + "\" is not a workbook that can be read.");
+  }
+}
+
+// Columns are named as a spreadsheet names them; rows keep their numbers.
+TEST(WorkbookWindow, NamesColumnsWithLettersAndNumbersRows)
+{
+  const struct {
+    size_t Column;
+    const char* Name;
+  } cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ColumnName(c.Column), QString::fromLatin1(c.Name)) << c.Column;
+  ViewerApp();
+  TempDir dir;
+  const auto path = dir.Path() / "named.csv";
+  WriteFile(path, "a,b,c\n1,2,3\n");
+  WorkbookWindow window(QString::fromStdString(path.string()));
+  AwaitRead(window);
+  ASSERT_NE(window.Sheets(), nullptr);
+  const QAbstractItemModel* model = SheetTable(*window.Sheets(), 0)->model();
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "C");
+  EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "2");
 }
 
 TEST(ParseCsv, SplitsRowsAndQuotedFields)
@@ -211,7 +267,7 @@ TEST(WorkbookWindow, ShowsTheSheetsOfWorkbooksASpreadsheetProgramWrote)
     const QString results[] = {"200", "xy", "TRUE", "#DIV/0!"};
     for (int r = 0; r < 4; ++r)
       EXPECT_EQ(Row(*window.Sheets(), 1, r + 2), (QStringList{"", results[r]})) << "row " << r + 2;
-    const QAbstractItemModel* empty = qobject_cast<QTableView*>(window.Sheets()->widget(2))->model();
+    const QAbstractItemModel* empty = SheetTable(*window.Sheets(), 2)->model();
     for (int r = 0; r < empty->rowCount(); ++r)
       EXPECT_EQ(Row(*window.Sheets(), 2, r).join(""), "");
   }

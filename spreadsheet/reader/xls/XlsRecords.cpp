@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "spreadsheet/reader/LittleEndian.h"
 #include "spreadsheet/reader/NumberText.h"
-#include "spreadsheet/reader/Utf8.h"
 #include "spreadsheet/reader/xls/BiffRecords.h"
+#include "spreadsheet/reader/xls/BiffText.h"
 
 namespace {
 
@@ -47,100 +48,10 @@ size_t LeastLength(uint16_t type, bool biff8)
   return 0;
 }
 
-// What follows a BIFF8 text's flags byte at `at`: the number of formatting
-// runs and the size of further data; gives the bytes that they take after
-// the text's characters.
-size_t TextExtras(std::string_view data, size_t& at, unsigned char flags)
-{
-  size_t extra = 0;
-  if (flags & 0x08) {
-    extra += 4 * size_t(Get16(data, at));
-    at += 2;
-  }
-  if (flags & 0x04) {
-    extra += Get32(data, at);
-    at += 4;
-  }
-  return extra;
-}
-
-// A text at `at` whose length takes lengthBytes: in BIFF8 a flags byte
-// follows (two bytes a character, formatting runs, further data), before
-// one byte a character. Gives where the text claims to end, and puts its
-// characters (BIFF8), as many as the record holds, into text where given.
-size_t TextEnd(std::string_view data, size_t at, size_t lengthBytes, bool biff8, std::string* text = nullptr)
-{
-  const size_t length = lengthBytes == 1 ? size_t(static_cast<unsigned char>(data.at(at))) : Get16(data, at);
-  at += lengthBytes;
-  if (!biff8)
-    return at + length;
-  const auto flags = static_cast<unsigned char>(data.at(at++));
-  const bool wide = flags & 0x01;
-  const size_t extra = TextExtras(data, at, flags);
-  const size_t end = at + length * (wide ? 2 : 1) + extra;
-  for (size_t i = 0; text && i < length && at + (wide ? 2 : 1) <= data.size(); ++i) {
-    uint32_t c = wide ? Get16(data, at) : static_cast<unsigned char>(data[at]);
-    at += wide ? 2 : 1;
-    if (wide && c >= 0xD800 && c < 0xDC00 && i + 1 < length && at + 2 <= data.size() && Get16(data, at) >= 0xDC00 &&
-        Get16(data, at) < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (Get16(data, at) - 0xDC00);
-      at += 2;
-      ++i;
-    }
-    AppendUtf8(*text, c);
-  }
-  return end;
-}
-
 void CheckText(std::string_view data, size_t at, size_t lengthBytes, bool biff8)
 {
-  if (TextEnd(data, at, lengthBytes, biff8) > data.size())
+  if (BiffTextEnd(data, at, lengthBytes, biff8) > data.size())
     Damaged();
-}
-
-// The shared strings: a count, then texts that may go on in the CONTINUE
-// records after (a character run going on starts with a new flags byte).
-// Gives the number of texts.
-size_t CheckSharedStrings(const std::vector<std::string_view>& pieces)
-{
-  const size_t count = Get32(pieces[0], 4);
-  size_t piece = 0;
-  size_t at = 8;
-  auto next = [&] {
-    if (++piece == pieces.size())
-      Damaged();
-    at = 0;
-  };
-  for (size_t i = 0; i < count; ++i) {
-    if (at == pieces[piece].size())
-      next();
-    const std::string_view p = pieces[piece];
-    const size_t length = Get16(p, at);
-    const auto flags = static_cast<unsigned char>(p.at(at + 2));
-    at += 3;
-    size_t extra = TextExtras(p, at, flags);
-    bool wide = flags & 0x01;
-    for (size_t left = length; left > 0;) {
-      if (at >= pieces[piece].size()) {
-        next();
-        wide = static_cast<unsigned char>(pieces[piece].at(0)) & 0x01;
-        at = 1;
-      }
-      const size_t taken = std::min(left, (pieces[piece].size() - at) / (wide ? 2 : 1));
-      if (taken == 0)
-        Damaged();
-      at += taken * (wide ? 2 : 1);
-      left -= taken;
-    }
-    while (extra > 0) {
-      if (at >= pieces[piece].size())
-        next();
-      const size_t taken = std::min(extra, pieces[piece].size() - at);
-      at += taken;
-      extra -= taken;
-    }
-  }
-  return count;
 }
 
 std::string ErrorText(uint8_t code)
@@ -205,7 +116,7 @@ public:
       at += 4 + size;
     }
     if (!FSharedStrings.empty())
-      CheckSharedStrings(FSharedStrings);
+      CheckBiffSharedStrings(FSharedStrings);
     return std::move(FSheets);
   }
 
@@ -217,22 +128,20 @@ private:
       return;
     }
     if (!FSharedStrings.empty()) {
-      FStrings = CheckSharedStrings(FSharedStrings);
+      FStrings = CheckBiffSharedStrings(FSharedStrings);
       FSharedStrings.clear();
     }
     if (data.size() < LeastLength(type, FBiff8))
       Damaged();
     switch (type) {
     case Bof: {
-      FSheet = nullptr;
-      const auto found = std::find(FOffsets.begin(), FOffsets.end(), at);
-      if (found != FOffsets.end())
-        FSheet = &FSheets[size_t(found - FOffsets.begin())].Texts;
+      const auto found = FOffsets.find(at);
+      FSheet = found == FOffsets.end() ? nullptr : &FSheets[found->second].Texts;
       break;
     }
     case BoundSheet:
       CheckText(data, 6, 1, FBiff8);
-      FOffsets.push_back(Get32(data, 0));
+      FOffsets.emplace(Get32(data, 0), FSheets.size());
       FSheets.push_back({data[5] == 0, {}});
       break;
     case Format:
@@ -290,7 +199,7 @@ private:
       // A long text goes on in CONTINUE records: it shows as far as this
       // record holds it.
       std::string text;
-      TextEnd(data, 0, 2, true, &text);
+      BiffTextEnd(data, 0, 2, true, &text);
       (*FSheet)[FPendingText] = std::move(text);
       FTextPending = false;
     }
@@ -299,7 +208,8 @@ private:
   std::string_view FStream;
   bool FBiff8 = false;
   std::vector<XlsSheetRecords> FSheets;
-  std::vector<size_t> FOffsets;
+  // Where each sheet's records begin, by its BOF record's place.
+  std::unordered_map<size_t, size_t> FOffsets;
   CellTexts* FSheet = nullptr;
   size_t FStrings = 0;
   std::vector<std::string_view> FSharedStrings;
