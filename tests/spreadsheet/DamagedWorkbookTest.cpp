@@ -100,6 +100,15 @@ TEST(DamagedWorkbook, GivesTheCellsOrANoticeForEveryMutatedCopy)
   WriteWorkbookWithSpreadsheetProgram(sources / "book.xlsx");
   WriteWorkbookWithSpreadsheetProgram(sources / "book.ods");
   WriteFile(sources / "list.csv", "a,\"b, with comma\"\r\n1,\"say \"\"hi\"\"\nnext line\"\n");
+  // Packages stored as they are, so that the damage meets the XML itself.
+  WritePackage(sources / "stored.xlsx",
+               XlsxParts({{"S", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a&amp;b</t></is></c><c t=\"b\"><v>1</v>"
+                                "</c><c><f>1+1</f><v>2</v></c></row><row><c r=\"C2\" t=\"e\"><v>#N/A</v></c></row>"}}));
+  WritePackage(sources / "stored.ods",
+               OdsParts("<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"2\"><table:table-cell "
+                        "table:number-columns-repeated=\"3\" office:value-type=\"float\" office:value=\"1.5\"/>"
+                        "<table:table-cell office:value-type=\"string\"><text:p>x<text:s text:c=\"2\"/>y</text:p>"
+                        "</table:table-cell></table:table-row></table:table>"));
   std::mt19937 random(15);
   for (const auto& source : fs::directory_iterator(sources)) {
     const std::string original = Bytes(source.path());
@@ -138,7 +147,8 @@ size_t RecordData(const std::string& file, uint16_t type)
 // stream holds, records shorter than their layout (a text cell turned into
 // a sheet's dimension by its type alone), texts longer than their records,
 // a text cell naming a shared string that is not there, a sheet larger than
-// the format's. A sector chain that loops would make the reading go on and
+// the format's or far larger than its cells (FreeXL keeps room for every
+// cell of it). A sector chain that loops would make the reading go on and
 // on. Such a workbook is refused before FreeXL sees it.
 TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 {
@@ -161,6 +171,9 @@ TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
       {"long shared string.xls", [](const std::string& file) { return RecordData(file, 0x00FC) + 8; }, most.substr(2)},
       {"missing shared string.xls", [](const std::string& file) { return RecordData(file, 0x00FD) + 6; }, most.substr(2)},
       {"dimension past the sheet.xls", [](const std::string& file) { return RecordData(file, 0x0200) + 4; }, most},
+      // 65,536 rows of 256 cells, for a sheet of two.
+      {"dimension past its cells.xls", [](const std::string& file) { return RecordData(file, 0x0200) + 4; },
+       std::string("\0\0\x01\0\0\0\0\x01", 8)},
       // The allocation table is the first sector: the stream's second
       // sector leads back to its first.
       {"looping sector chain.xls", [](const std::string&) { return 512 + 4 * 2; }, std::string("\x01\0\0\0", 4)},

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -101,6 +102,39 @@ TEST(WorkbookFile, KeepsEverySheetsOwnCellsBySheetOrder)
   }
 }
 
+// The share read rises from 0 to 1 as the parts are read, a block at a
+// time, in every format read by the reader's own code.
+TEST(WorkbookFile, ReportsTheShareReadAsItGoes)
+{
+  TempDir dir;
+  // Numbers that do not repeat, so that the deflated part takes several
+  // blocks.
+  std::string rows;
+  uint64_t number = 1;
+  for (int r = 1; r <= 20000; ++r) {
+    number = number * 6364136223846793005u + 1442695040888963407u;
+    rows += "<row><c><v>" + std::to_string(number >> 20) + "</v></c><c t=\"inlineStr\"><is><t>text</t></is></c></row>";
+  }
+  WritePackage(dir.Path() / "large.xlsx", XlsxParts({{"S", rows}}), true);
+  std::string table;
+  for (int r = 1; r <= 20000; ++r)
+    table += "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"" + std::to_string(r) +
+             "\"/></table:table-row>";
+  WritePackage(dir.Path() / "large.ods", OdsParts("<table:table>" + table + "</table:table>"));
+  for (const char* name : {"large.xlsx", "large.ods"}) {
+    SCOPED_TRACE(name);
+    std::vector<double> shares;
+    const std::vector<Sheet> sheets =
+        ReadWorkbookFile((dir.Path() / name).string(), [&](double share) { shares.push_back(share); });
+    EXPECT_EQ(sheets.at(0).Cells.RowCount(), 20000u);
+    ASSERT_GT(shares.size(), 3u);
+    EXPECT_EQ(shares.front(), 0);
+    EXPECT_EQ(shares.back(), 1);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_TRUE(std::any_of(shares.begin(), shares.end(), [](double share) { return share > 0.2 && share < 0.8; }));
+  }
+}
+
 // What .xlsx cells hold, as the viewer shows it.
 TEST(WorkbookFile, ShowsEveryKindOfXlsxCell)
 {
@@ -158,7 +192,7 @@ TEST(WorkbookFile, ShowsEveryKindOfOdsCell)
     Rows Cells;
   } cases[] = {
       {"<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"2\"/>b"
-       "<text:span>c</text:span><text:tab/></text:p><text:p>d</text:p><office:annotation><text:p>note</text:p>"
+       "<text:span>c</text:span><text:tab/></text:p><text:p>d<text:note><text:note-body><text:p>foot</text:p></text:note-body></text:note></text:p><office:annotation><text:p>note</text:p>"
        "</office:annotation></table:table-cell><table:table-cell office:value-type=\"boolean\" "
        "office:boolean-value=\"false\"/><table:table-cell office:value-type=\"date\" "
        "office:date-value=\"2023-03-15T10:20:30\"/><table:table-cell office:value-type=\"percentage\" "

@@ -19,6 +19,10 @@ constexpr size_t LongestRecord = 8224;
 // The largest sheet of the format.
 constexpr uint32_t SheetRows = 65536;
 constexpr uint32_t SheetColumns = 256;
+// FreeXL keeps a place for every cell of a sheet's dimension: a dimension
+// of more cells than this, and more than twice the cells the sheet holds,
+// claims what the file does not hold.
+constexpr uint64_t MostEmptyClaim = uint64_t(1) << 20;
 
 [[noreturn]] void Damaged()
 {
@@ -75,8 +79,9 @@ std::string ErrorText(uint8_t code)
 }
 
 // A sheet's first and last row and column, the last ones past the end,
-// within the format's sheet: BIFF8 counts rows in 32 bits.
-void CheckDimension(std::string_view data, bool biff8)
+// within the format's sheet: BIFF8 counts rows in 32 bits. Gives the cells
+// that FreeXL keeps for it.
+uint64_t CheckDimension(std::string_view data, bool biff8)
 {
   const uint32_t firstRow = biff8 ? Get32(data, 0) : Get16(data, 0);
   const uint32_t endRow = biff8 ? Get32(data, 4) : Get16(data, 2);
@@ -85,6 +90,17 @@ void CheckDimension(std::string_view data, bool biff8)
   const uint32_t endColumn = Get16(data, columnsAt + 2);
   if (firstRow > endRow || endRow > SheetRows || firstColumn > endColumn || endColumn > SheetColumns)
     Damaged();
+  return uint64_t(endRow) * endColumn;
+}
+
+// The records of cells, each with its row and column first; a run of cells
+// ends with its last column.
+bool IsCell(uint16_t type)
+{
+  for (const uint16_t cell : {Number, Rk, Label, LabelSst, BoolErr, Formula, Blank, RString, MulRk, MulBlank})
+    if (type == cell)
+      return true;
+  return false;
 }
 
 // A run of cells in one record (MULRK, MULBLANK): its last column closes
@@ -133,8 +149,16 @@ private:
     }
     if (data.size() < LeastLength(type, FBiff8))
       Damaged();
+    if (IsCell(type)) {
+      FEndRow = std::max<uint64_t>(FEndRow, Get16(data, 0) + 1);
+      FEndColumn = std::max<uint64_t>(FEndColumn, Get16(data, type == MulRk || type == MulBlank ? data.size() - 2 : 2) + 1);
+    }
     switch (type) {
+    case Eof:
+      CheckClaim();
+      break;
     case Bof: {
+      CheckClaim();
       const auto found = FOffsets.find(at);
       FSheet = found == FOffsets.end() ? nullptr : &FSheets[found->second].Texts;
       break;
@@ -160,7 +184,7 @@ private:
         Damaged();
       break;
     case Dimension:
-      CheckDimension(data, FBiff8);
+      FClaimed = CheckDimension(data, FBiff8);
       break;
     case MulRk:
       CheckCellRun(data, 6);
@@ -172,6 +196,14 @@ private:
       if (FBiff8 && FSheet)
         Result(type, data);
     }
+  }
+
+  // A sheet's dimension against the cells it holds, at its end.
+  void CheckClaim()
+  {
+    if (FClaimed > MostEmptyClaim && FClaimed > 2 * FEndRow * FEndColumn)
+      Damaged();
+    FClaimed = FEndRow = FEndColumn = 0;
   }
 
   // The values of formula and BOOLERR records of the sheet being walked.
@@ -211,6 +243,10 @@ private:
   // Where each sheet's records begin, by its BOF record's place.
   std::unordered_map<size_t, size_t> FOffsets;
   CellTexts* FSheet = nullptr;
+  // The cells the sheet being walked claims, and the end of those it holds.
+  uint64_t FClaimed = 0;
+  uint64_t FEndRow = 0;
+  uint64_t FEndColumn = 0;
   size_t FStrings = 0;
   std::vector<std::string_view> FSharedStrings;
   // A text result arrives in the STRING record after its FORMULA record.
