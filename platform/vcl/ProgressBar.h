@@ -2,8 +2,10 @@
 
 #include "platform/vcl/WinControl.h"
 
-// A horizontal progress bar. It is drawn again as soon as its position
-// changes, so it follows a job that processes no messages.
+// A horizontal progress bar. A change of its position draws the columns it
+// changes, at once or, within a frame of the last drawing, with the next
+// drawing of the window (a pause of the job, Sleep, brings it at once): so it
+// follows a job that processes no messages.
 class TProgressBar : public TWinControl {
   RTL_CLASS(TProgressBar)
 

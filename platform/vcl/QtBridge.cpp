@@ -5,6 +5,8 @@
 #include <exception>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include "platform/vcl/Application.h"
@@ -155,6 +157,12 @@ TForm* HandlingForm(TComponent* sender)
     if (auto* form = dynamic_cast<TForm*>(c))
       return form;
   return nullptr;
+}
+
+void DrawPendingUpdates()
+{
+  if (QCoreApplication::instance())
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 void RunEvent(TComponent* sender, const std::function<void()>& handler)

@@ -51,6 +51,10 @@ Qt::KeyboardModifiers QtModifiersFromShift(TShiftState shift);
 // control sits on, or the nearest form among the owners.
 TForm* HandlingForm(TComponent* sender);
 
+// Draws what the windows have waiting to be drawn, and handles no other
+// message: a pause of the GUI thread does so first.
+void DrawPendingUpdates();
+
 // Runs one event handler of sender's: while it runs, sender's form counts a
 // handler on the stack (so a release waits), and an error it raises goes to
 // Application->HandleException and ends the handler.

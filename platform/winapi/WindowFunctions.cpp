@@ -1,5 +1,6 @@
 #include "platform/winapi/WindowFunctions.h"
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -113,4 +114,11 @@ HWND FindWindowA(const char*, const char* title)
   return FindTopLevelWindowX11(title);
 }
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds)
+{
+  // The windows draw what has changed (a job's progress bar its step) within
+  // the pause, not on top of it: the caller is held as long as it asked.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  vcl::DrawPendingUpdates();
+  std::this_thread::sleep_until(until);
+}
