@@ -55,7 +55,7 @@ std::vector<Sheet> ReadByContent(const std::string& path, const ReadProgress& pr
 {
   const std::string start = Start(path, 4096);
   if (start.starts_with(CompoundMagic))
-    return ReadXls(path);
+    return ReadXls(path, progress);
   if (start.starts_with(ZipMagic))
     return ReadPackage(path, progress);
   if (start.find('\0') != std::string::npos)

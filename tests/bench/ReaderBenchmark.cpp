@@ -213,7 +213,7 @@ BENCHMARK(OpenLargeWorkbook)
     ->ArgNames({"cells", "ods"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(11);
 
 } // namespace
 

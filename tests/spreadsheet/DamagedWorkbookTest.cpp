@@ -138,7 +138,8 @@ size_t RecordData(const std::string& file, uint16_t type)
 // stream holds, records shorter than their layout (a text cell turned into
 // a sheet's dimension by its type alone), texts longer than their records,
 // a text cell naming a shared string that is not there, a sheet larger than
-// the format's. A sector chain that loops would make the reading go on and
+// the format's or far larger than its cells (FreeXL keeps room for every
+// cell of it). A sector chain that loops would make the reading go on and
 // on. Such a workbook is refused before FreeXL sees it.
 TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 {
@@ -161,6 +162,9 @@ TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
       {"long shared string.xls", [](const std::string& file) { return RecordData(file, 0x00FC) + 8; }, most.substr(2)},
       {"missing shared string.xls", [](const std::string& file) { return RecordData(file, 0x00FD) + 6; }, most.substr(2)},
       {"dimension past the sheet.xls", [](const std::string& file) { return RecordData(file, 0x0200) + 4; }, most},
+      // 65,536 rows of 256 cells, for a sheet of two.
+      {"dimension past its cells.xls", [](const std::string& file) { return RecordData(file, 0x0200) + 4; },
+       std::string("\0\0\x01\0\0\0\0\x01", 8)},
       // The allocation table is the first sector: the stream's second
       // sector leads back to its first.
       {"looping sector chain.xls", [](const std::string&) { return 512 + 4 * 2; }, std::string("\x01\0\0\0", 4)},
@@ -181,10 +185,12 @@ TEST(DamagedWorkbook, RefusesAnXlsWhoseLengthsRunPastTheirRoom)
 }
 
 // Small packages that claim huge sheets: places past the sheet's limits are
-// refused, repeats past them cut off at the edge, and repeats that would
-// make millions of cells out of a few bytes refused as too large; deep
-// nesting costs nothing. Each is over in a moment, the reader ending
-// normally.
+// refused, repeats past them cut off at the edge (the cells say so where
+// content was cut off), and repeats that would
+// make millions of cells out of a few bytes refused as too large, as is a
+// part that inflates to far more than any workbook of its size (a zip
+// bomb); deep nesting costs nothing. Each is over in a moment, the reader
+// ending normally.
 TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
 {
   TempDir dir;
@@ -201,18 +207,21 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
     ReaderOutcome Outcome;
     size_t Rows;
     size_t Columns;
+    bool RowsCut = false;
+    bool ColumnsCut = false;
+    bool Deflated = false;
   } cases[] = {
       {"rows repeated past the edge.ods",
        OdsParts("<table:table>" +
                 repeated("<table:table-row table:number-rows-repeated=\"1048576\">" + boolean + "/></table:table-row>",
                          2100) +
                 "</table:table>"),
-       ReaderOutcome::Read, 1048576, 1},
+       ReaderOutcome::Read, 1048576, 1, true},
       {"columns repeated past the edge.ods",
        OdsParts("<table:table><table:table-row><table:table-cell table:number-columns-repeated=\"4294967296\"/>"
                 "<table:table-cell table:number-columns-repeated=\"99999999999999999999\"/>" +
                 boolean + "/></table:table-row><table:table-row>" + boolean + "/></table:table-row></table:table>"),
-       ReaderOutcome::Read, 2, 1},
+       ReaderOutcome::Read, 2, 1, false, true},
       {"repeated booleans.ods",
        OdsParts("<table:table><table:table-row table:number-rows-repeated=\"1048576\">" + boolean +
                 " table:number-columns-repeated=\"16384\"/></table:table-row></table:table>"),
@@ -225,11 +234,12 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
        ReaderOutcome::NotAWorkbook, 0, 0},
       {"cell past the edge.xlsx", XlsxParts({{"S", "<row><c r=\"A1048577\"><v>1</v></c></row>"}}),
        ReaderOutcome::NotAWorkbook, 0, 0},
+      {"zip bomb.ods", OdsParts(std::string(size_t(64) << 20, ' ')), ReaderOutcome::TooLarge, 0, 0, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const fs::path path = dir.Path() / c.Name;
-    WritePackage(path, c.Parts);
+    WritePackage(path, c.Parts, c.Deflated);
     EXPECT_EQ(ReaderStatus(path), int(c.Outcome));
     if (c.Outcome != ReaderOutcome::Read)
       continue;
@@ -237,6 +247,8 @@ TEST(DamagedWorkbook, RefusesOrCutsOffWhatASmallPackageClaims)
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].Cells.RowCount(), c.Rows);
     EXPECT_EQ(sheets[0].Cells.ColumnCount(), c.Columns);
+    EXPECT_EQ(sheets[0].Cells.RowsCut(), c.RowsCut);
+    EXPECT_EQ(sheets[0].Cells.ColumnsCut(), c.ColumnsCut);
   }
 }
 

@@ -13,21 +13,39 @@ void Put(std::string& out, uint64_t value, int bytes)
     out += char(value >> (8 * i) & 0xFF);
 }
 
+// Raw deflate, as zip packages hold it.
+std::string Deflated(const std::string& bytes)
+{
+  z_stream zip{};
+  deflateInit2(&zip, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  std::string packed(deflateBound(&zip, uLong(bytes.size())), '\0');
+  zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  zip.avail_in = uInt(bytes.size());
+  zip.next_out = reinterpret_cast<Bytef*>(packed.data());
+  zip.avail_out = uInt(packed.size());
+  deflate(&zip, Z_FINISH);
+  packed.resize(zip.total_out);
+  deflateEnd(&zip);
+  return packed;
+}
+
 } // namespace
 
-void WritePackage(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& parts)
+void WritePackage(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& parts,
+                  bool deflated)
 {
   std::string file;
   std::string directory;
   for (const auto& [name, bytes] : parts) {
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size()));
+    const std::string packed = deflated ? Deflated(bytes) : bytes;
     std::string common;
-    Put(common, 20, 2); // version needed
-    Put(common, 0, 2);  // flags
-    Put(common, 0, 2);  // stored
-    Put(common, 0, 4);  // time and date
+    Put(common, 20, 2);              // version needed
+    Put(common, 0, 2);               // flags
+    Put(common, deflated ? 8 : 0, 2); // deflated or stored
+    Put(common, 0, 4);               // time and date
     Put(common, crc, 4);
-    Put(common, bytes.size(), 4);
+    Put(common, packed.size(), 4);
     Put(common, bytes.size(), 4);
     Put(common, name.size(), 2);
     Put(common, 0, 2); // extra field
@@ -40,7 +58,7 @@ void WritePackage(const std::filesystem::path& path, const std::vector<std::pair
     Put(file, 0x04034b50, 4);
     file += common;
     file += name;
-    file += bytes;
+    file += packed;
   }
   const size_t directoryAt = file.size();
   file += directory;

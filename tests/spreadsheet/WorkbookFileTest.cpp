@@ -9,6 +9,7 @@
 #include "spreadsheet/reader/WorkbookFile.h"
 #include "tests/spreadsheet/PackageFixture.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
+#include "tests/spreadsheet/XlsFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -78,13 +79,15 @@ TEST(WorkbookFile, KeepsEverySheetsOwnCellsBySheetOrder)
                         "office:value-type=\"float\" office:value=\"2\"/></table:table-row></table:table>"
                         "<table:table table:name=\"Same\"><table:table-row><table:table-cell table:formula=\"of:=1+2\" "
                         "office:value-type=\"float\" office:value=\"3\"/></table:table-row></table:table>"));
-  for (const char* name : {"same.xlsx", "same.ods"}) {
+  WriteXls(dir.Path() / "same.xls", {{"Same", {{true}}}, {"Same", {{false}}}});
+  for (const char* name : {"same.xlsx", "same.ods", "same.xls"}) {
     SCOPED_TRACE(name);
     const std::vector<Sheet> sheets = Read(dir.Path() / name);
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[1].Name, "Same");
-    EXPECT_EQ(CellsOf(sheets[0]), (Rows{{"2"}}));
-    EXPECT_EQ(CellsOf(sheets[1]), (Rows{{"3"}}));
+    const bool xls = fs::path(name).extension() == ".xls";
+    EXPECT_EQ(CellsOf(sheets[0]), (Rows{{xls ? "TRUE" : "2"}}));
+    EXPECT_EQ(CellsOf(sheets[1]), (Rows{{xls ? "FALSE" : "3"}}));
   }
   std::vector<std::pair<std::string, std::string>> many;
   for (int i = 0; i < 20000; ++i)

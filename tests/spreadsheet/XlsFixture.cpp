@@ -78,6 +78,10 @@ Bytes Sheet(const XlsSheet& sheet, std::vector<std::string>& strings)
         Put32(cell, uint32_t(strings.size()));
         strings.push_back(*text);
         Record(s, 0x00FD, cell);
+      } else if (const auto* truth = std::get_if<bool>(&sheet.Rows[r][c])) {
+        cell += char(*truth);
+        cell += char(0);
+        Record(s, 0x0205, cell);
       } else {
         const double number = std::get<double>(sheet.Rows[r][c]);
         char raw[8];

@@ -142,6 +142,7 @@ private:
   {
     FInCell = false;
     const uint64_t columns = std::min<uint64_t>(FCellRepeats, MostColumns - FColumn);
+    FColumnsCut = FColumnsCut || (!FText.empty() && columns < FCellRepeats);
     if (!FText.empty() && columns > 0) {
       FRowCells.push_back({uint32_t(FColumn), uint32_t(columns), FRowTexts.size(), FText.size()});
       FRowTexts += FText;
@@ -164,6 +165,14 @@ private:
       for (const RowCell& cell : FRowCells)
         for (uint32_t c = 0; c < cell.Columns; ++c)
           FCells.Put(size_t(FRow + r), cell.Column + c, std::string_view(FRowTexts).substr(cell.Offset, cell.Size));
+    // Content cut off at the edge is put past it, where the cells note that
+    // some was left out.
+    const bool content = !FRowCells.empty() || FColumnsCut;
+    if (content && rows < FRowRepeats)
+      FCells.Put(MostRows, 0, "cut off");
+    if (FColumnsCut && rows > 0)
+      FCells.Put(size_t(FRow + rows - 1), MostColumns, "cut off");
+    FColumnsCut = false;
     FRowCells.clear();
     FRowTexts.clear();
     FRow += rows;
@@ -188,6 +197,8 @@ private:
   uint64_t FRowRepeats = 1;
   uint64_t FColumn = 0;
   uint64_t FCellRepeats = 1;
+  // Whether the row being read has content past the last column.
+  bool FColumnsCut = false;
   std::string FText;
   std::vector<RowCell> FRowCells;
   std::string FRowTexts;

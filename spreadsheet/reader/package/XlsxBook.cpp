@@ -1,15 +1,15 @@
 #include "spreadsheet/reader/package/XlsxBook.h"
 
 #include <cstdlib>
-#include <map>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 
 #include "spreadsheet/reader/CellAddress.h"
 #include "spreadsheet/reader/NumberText.h"
 #include "spreadsheet/cells/SheetLimits.h"
 #include "spreadsheet/reader/package/PackagePart.h"
+#include "spreadsheet/reader/package/XlsxRelationships.h"
+#include "spreadsheet/reader/package/XlsxSharedStrings.h"
 #include "spreadsheet/reader/package/XlsxStyles.h"
 
 namespace {
@@ -18,71 +18,6 @@ namespace {
 {
   throw std::runtime_error("damaged workbook part");
 }
-
-// A part's relationships: targets by id, as paths inside the package.
-class Relationships : public XmlHandler {
-public:
-  // The relationships of the part at path: _rels/<name>.rels beside it.
-  Relationships(const ZipArchive& archive, const std::string& path)
-      : FFolder(path.substr(0, path.rfind('/') + 1))
-  {
-    const std::string rels = FFolder + "_rels/" + path.substr(FFolder.size()) + ".rels";
-    if (archive.Has(rels))
-      ReadXmlPart(archive, rels, *this);
-  }
-
-  // The target of a relationship, or of the first of a type ending in
-  // `type`; empty when there is none.
-  std::string Target(std::string_view id) const
-  {
-    const auto found = FTargets.find(std::string(id));
-    return found == FTargets.end() ? std::string() : found->second;
-  }
-  std::string TargetOfType(std::string_view type) const
-  {
-    for (const auto& [t, target] : FTypes)
-      if (t.ends_with(type))
-        return target;
-    return {};
-  }
-
-  void Start(std::string_view name, const XmlAttributes& attributes) override
-  {
-    if (name != "Relationship")
-      return;
-    const std::string target = Resolve(attributes.Get("Target"));
-    FTargets.emplace(attributes.Get("Id"), target);
-    FTypes.emplace_back(attributes.Get("Type"), target);
-  }
-  void End(std::string_view) override {}
-
-private:
-  // A target relative to the part's folder, or from the package's root.
-  std::string Resolve(std::string_view target) const
-  {
-    const std::string joined = target.starts_with('/') ? std::string(target.substr(1)) : FFolder + std::string(target);
-    std::vector<std::string_view> steps;
-    for (std::string_view rest = joined; !rest.empty();) {
-      const size_t slash = rest.find('/');
-      const std::string_view step = rest.substr(0, slash);
-      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-      if (step == "..") {
-        if (!steps.empty())
-          steps.pop_back();
-      } else if (!step.empty() && step != ".") {
-        steps.push_back(step);
-      }
-    }
-    std::string path;
-    for (const std::string_view step : steps)
-      path.append(path.empty() ? "" : "/").append(step);
-    return path;
-  }
-
-  std::string FFolder;
-  std::unordered_map<std::string, std::string> FTargets;
-  std::vector<std::pair<std::string, std::string>> FTypes;
-};
 
 // The sheets of the workbook part, in order: names and relationship ids.
 class SheetList : public XmlHandler {
@@ -97,48 +32,10 @@ public:
   void End(std::string_view) override {}
 };
 
-// The shared strings, one after the other in one buffer: a string's text is
-// its <t> elements, those of phonetic runs left out.
-class SharedStrings : public XmlHandler {
-public:
-  std::string_view Get(std::string_view index) const
-  {
-    const int64_t i = AttributeNumber(index, int64_t(FEnds.size()));
-    if (i < 0 || size_t(i) >= FEnds.size())
-      return {};
-    const size_t start = i == 0 ? 0 : FEnds[size_t(i) - 1];
-    return std::string_view(FPool).substr(start, FEnds[size_t(i)] - start);
-  }
-
-  void Start(std::string_view name, const XmlAttributes&) override
-  {
-    if (name == "t")
-      WantText = !FPhonetic;
-    else if (name == "rPh")
-      FPhonetic = true;
-  }
-  void End(std::string_view name) override
-  {
-    if (name == "t") {
-      WantText = false;
-    } else if (name == "rPh") {
-      FPhonetic = false;
-    } else if (name == "si") {
-      FEnds.push_back(FPool.size());
-    }
-  }
-  void Text(std::string_view text) override { FPool += text; }
-
-private:
-  std::string FPool;
-  std::vector<size_t> FEnds;
-  bool FPhonetic = false;
-};
-
 // One worksheet's cells, row by row as the part has them.
 class Worksheet : public XmlHandler {
 public:
-  Worksheet(const SharedStrings& strings, const std::vector<bool>& dateStyles)
+  Worksheet(const XlsxSharedStrings& strings, const std::vector<bool>& dateStyles)
       : FStrings(strings), FDateStyles(dateStyles)
   {
   }
@@ -252,7 +149,7 @@ private:
       Damaged();
   }
 
-  const SharedStrings& FStrings;
+  const XlsxSharedStrings& FStrings;
   const std::vector<bool>& FDateStyles;
   SheetBuilder FCells;
   int64_t FRow = -1;
@@ -269,13 +166,13 @@ private:
 
 std::vector<Sheet> ReadXlsx(const ZipArchive& archive)
 {
-  std::string book = Relationships(archive, "").TargetOfType("/officeDocument");
+  std::string book = XlsxRelationships(archive, "").TargetOfType("/officeDocument");
   if (book.empty())
     book = "xl/workbook.xml";
   SheetList list;
   ReadXmlPart(archive, book, list);
-  const Relationships parts(archive, book);
-  SharedStrings strings;
+  const XlsxRelationships parts(archive, book);
+  XlsxSharedStrings strings;
   const std::string stringsPart = parts.TargetOfType("/sharedStrings");
   if (!stringsPart.empty() && archive.Has(stringsPart))
     ReadXmlPart(archive, stringsPart, strings);

@@ -23,6 +23,10 @@ constexpr size_t LongestComment = 0xFFFF;
 constexpr uint16_t Stored = 0;
 constexpr uint16_t Deflated = 8;
 constexpr size_t Block = 1 << 16;
+// Workbook XML packs to a tenth or a twentieth of its size; a hundred and
+// more times the file, besides a few megabytes, is no workbook.
+constexpr uint64_t InflatedPerPacked = 128;
+constexpr uint64_t InflatedBesides = uint64_t(16) << 20;
 
 [[noreturn]] void Damaged()
 {
@@ -84,6 +88,7 @@ struct ZipArchive::Part::State {
     }
     if (n > Where.Size - Given)
       Damaged();
+    Archive->Inflated(n);
     Given += n;
     Crc = crc32_z(Crc, reinterpret_cast<const Bytef*>(out), n);
     Ended = Ended || Given == Where.Size;
@@ -162,6 +167,13 @@ void ZipArchive::ReadAt(uint64_t offset, char* out, size_t size) const
   }
   if (FProgress)
     FProgress(std::min(1.0, double(FRead) / double(FSize)));
+}
+
+void ZipArchive::Inflated(size_t size) const
+{
+  FInflated += size;
+  if (FInflated > InflatedBesides + InflatedPerPacked * FSize)
+    throw std::length_error("a package that inflates past any workbook of its size");
 }
 
 ZipArchive::Part ZipArchive::Open(std::string_view name) const

@@ -13,7 +13,9 @@
 // needed, a block at a time: a part of any size takes a few hundred
 // kilobytes while it is read. Throws std::runtime_error when the package is
 // damaged: a part that lies outside the file, inflates to another size
-// than it claims, or fails its checksum.
+// than it claims, or fails its checksum; and std::length_error when its
+// parts inflate to far more than a workbook's XML of the file's size
+// (a zip bomb), before the reading of them takes long.
 class ZipArchive {
 public:
   // Reports the share of the file read so far.
@@ -52,10 +54,13 @@ private:
 
   // size bytes at offset; throws when the file ends before.
   void ReadAt(uint64_t offset, char* out, size_t size) const;
+  // Counts bytes inflated from the parts.
+  void Inflated(size_t size) const;
 
   UniqueFd FFile;
   uint64_t FSize = 0;
   std::unordered_map<std::string, Entry> FEntries;
   ReadProgress FProgress;
   mutable uint64_t FRead = 0;
+  mutable uint64_t FInflated = 0;
 };

@@ -1,5 +1,6 @@
 #include "spreadsheet/reader/xls/XlsBook.h"
 
+#include <new>
 #include <stdexcept>
 
 #include <freexl.h>
@@ -36,9 +37,14 @@ public:
   const void* FHandle = nullptr;
 };
 
-[[noreturn]] void NotReadable()
+// FreeXL's answer: out of memory the workbook is too large to be read,
+// any other failure leaves it not a workbook that can be read.
+void Check(int status)
 {
-  throw std::runtime_error("not a workbook that can be read");
+  if (status == FREEXL_INSUFFICIENT_MEMORY)
+    throw std::bad_alloc();
+  if (status != FREEXL_OK)
+    throw std::runtime_error("not a workbook that can be read");
 }
 
 // The formula results come from the workbook stream itself; reading it
@@ -70,27 +76,26 @@ const CellTexts* TextsOfSheet(const std::vector<XlsSheetRecords>& sheets, unsign
 
 } // namespace
 
-std::vector<Sheet> ReadXls(const std::string& path)
+std::vector<Sheet> ReadXls(const std::string& path, const ReadProgress& progress)
 {
   const std::vector<XlsSheetRecords> records = CheckedRecords(path);
   FreeXlHandle xls;
   unsigned int count = 0;
-  if (freexl_open(path.c_str(), &xls.FHandle) != FREEXL_OK ||
-      freexl_get_info(xls.FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-    NotReadable();
+  Check(freexl_open(path.c_str(), &xls.FHandle));
+  Check(freexl_get_info(xls.FHandle, FREEXL_BIFF_SHEET_COUNT, &count));
   std::vector<Sheet> sheets;
   for (unsigned short index = 0; index < count; ++index) {
     const char* name = nullptr;
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_get_worksheet_name(xls.FHandle, index, &name) != FREEXL_OK ||
-        freexl_select_active_worksheet(xls.FHandle, index) != FREEXL_OK ||
-        freexl_worksheet_dimensions(xls.FHandle, &rows, &columns) != FREEXL_OK)
-      NotReadable();
+    Check(freexl_get_worksheet_name(xls.FHandle, index, &name));
+    Check(freexl_select_active_worksheet(xls.FHandle, index));
+    Check(freexl_worksheet_dimensions(xls.FHandle, &rows, &columns));
     Sheet sheet{name ? name : "", {}};
     const CellTexts* results = TextsOfSheet(records, count, index);
     SheetBuilder cells;
-    for (unsigned int r = 0; r < rows; ++r)
+    for (unsigned int r = 0; r < rows; ++r) {
+      progress((index + double(r) / rows) / count);
       for (unsigned short c = 0; c < columns; ++c) {
         FreeXL_CellValue cell;
         std::string text;
@@ -102,6 +107,7 @@ std::vector<Sheet> ReadXls(const std::string& path)
         if (!text.empty())
           cells.Put(r, c, text);
       }
+    }
     cells.Extend(rows, columns);
     sheet.Cells = cells.Finish();
     sheets.push_back(std::move(sheet));

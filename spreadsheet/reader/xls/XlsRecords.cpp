@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "spreadsheet/reader/LittleEndian.h"
 #include "spreadsheet/reader/NumberText.h"
-#include "spreadsheet/reader/Utf8.h"
 #include "spreadsheet/reader/xls/BiffRecords.h"
+#include "spreadsheet/reader/xls/BiffText.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ constexpr size_t LongestRecord = 8224;
 // The largest sheet of the format.
 constexpr uint32_t SheetRows = 65536;
 constexpr uint32_t SheetColumns = 256;
+// FreeXL keeps a place for every cell of a sheet's dimension: a dimension
+// of more cells than this, and more than twice the cells the sheet holds,
+// claims what the file does not hold.
+constexpr uint64_t MostEmptyClaim = uint64_t(1) << 20;
 
 [[noreturn]] void Damaged()
 {
@@ -47,100 +52,10 @@ size_t LeastLength(uint16_t type, bool biff8)
   return 0;
 }
 
-// What follows a BIFF8 text's flags byte at `at`: the number of formatting
-// runs and the size of further data; gives the bytes that they take after
-// the text's characters.
-size_t TextExtras(std::string_view data, size_t& at, unsigned char flags)
-{
-  size_t extra = 0;
-  if (flags & 0x08) {
-    extra += 4 * size_t(Get16(data, at));
-    at += 2;
-  }
-  if (flags & 0x04) {
-    extra += Get32(data, at);
-    at += 4;
-  }
-  return extra;
-}
-
-// A text at `at` whose length takes lengthBytes: in BIFF8 a flags byte
-// follows (two bytes a character, formatting runs, further data), before
-// one byte a character. Gives where the text claims to end, and puts its
-// characters (BIFF8), as many as the record holds, into text where given.
-size_t TextEnd(std::string_view data, size_t at, size_t lengthBytes, bool biff8, std::string* text = nullptr)
-{
-  const size_t length = lengthBytes == 1 ? size_t(static_cast<unsigned char>(data.at(at))) : Get16(data, at);
-  at += lengthBytes;
-  if (!biff8)
-    return at + length;
-  const auto flags = static_cast<unsigned char>(data.at(at++));
-  const bool wide = flags & 0x01;
-  const size_t extra = TextExtras(data, at, flags);
-  const size_t end = at + length * (wide ? 2 : 1) + extra;
-  for (size_t i = 0; text && i < length && at + (wide ? 2 : 1) <= data.size(); ++i) {
-    uint32_t c = wide ? Get16(data, at) : static_cast<unsigned char>(data[at]);
-    at += wide ? 2 : 1;
-    if (wide && c >= 0xD800 && c < 0xDC00 && i + 1 < length && at + 2 <= data.size() && Get16(data, at) >= 0xDC00 &&
-        Get16(data, at) < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (Get16(data, at) - 0xDC00);
-      at += 2;
-      ++i;
-    }
-    AppendUtf8(*text, c);
-  }
-  return end;
-}
-
 void CheckText(std::string_view data, size_t at, size_t lengthBytes, bool biff8)
 {
-  if (TextEnd(data, at, lengthBytes, biff8) > data.size())
+  if (BiffTextEnd(data, at, lengthBytes, biff8) > data.size())
     Damaged();
-}
-
-// The shared strings: a count, then texts that may go on in the CONTINUE
-// records after (a character run going on starts with a new flags byte).
-// Gives the number of texts.
-size_t CheckSharedStrings(const std::vector<std::string_view>& pieces)
-{
-  const size_t count = Get32(pieces[0], 4);
-  size_t piece = 0;
-  size_t at = 8;
-  auto next = [&] {
-    if (++piece == pieces.size())
-      Damaged();
-    at = 0;
-  };
-  for (size_t i = 0; i < count; ++i) {
-    if (at == pieces[piece].size())
-      next();
-    const std::string_view p = pieces[piece];
-    const size_t length = Get16(p, at);
-    const auto flags = static_cast<unsigned char>(p.at(at + 2));
-    at += 3;
-    size_t extra = TextExtras(p, at, flags);
-    bool wide = flags & 0x01;
-    for (size_t left = length; left > 0;) {
-      if (at >= pieces[piece].size()) {
-        next();
-        wide = static_cast<unsigned char>(pieces[piece].at(0)) & 0x01;
-        at = 1;
-      }
-      const size_t taken = std::min(left, (pieces[piece].size() - at) / (wide ? 2 : 1));
-      if (taken == 0)
-        Damaged();
-      at += taken * (wide ? 2 : 1);
-      left -= taken;
-    }
-    while (extra > 0) {
-      if (at >= pieces[piece].size())
-        next();
-      const size_t taken = std::min(extra, pieces[piece].size() - at);
-      at += taken;
-      extra -= taken;
-    }
-  }
-  return count;
 }
 
 std::string ErrorText(uint8_t code)
@@ -164,8 +79,9 @@ std::string ErrorText(uint8_t code)
 }
 
 // A sheet's first and last row and column, the last ones past the end,
-// within the format's sheet: BIFF8 counts rows in 32 bits.
-void CheckDimension(std::string_view data, bool biff8)
+// within the format's sheet: BIFF8 counts rows in 32 bits. Gives the cells
+// that FreeXL keeps for it.
+uint64_t CheckDimension(std::string_view data, bool biff8)
 {
   const uint32_t firstRow = biff8 ? Get32(data, 0) : Get16(data, 0);
   const uint32_t endRow = biff8 ? Get32(data, 4) : Get16(data, 2);
@@ -174,6 +90,17 @@ void CheckDimension(std::string_view data, bool biff8)
   const uint32_t endColumn = Get16(data, columnsAt + 2);
   if (firstRow > endRow || endRow > SheetRows || firstColumn > endColumn || endColumn > SheetColumns)
     Damaged();
+  return uint64_t(endRow) * endColumn;
+}
+
+// The records of cells, each with its row and column first; a run of cells
+// ends with its last column.
+bool IsCell(uint16_t type)
+{
+  for (const uint16_t cell : {Number, Rk, Label, LabelSst, BoolErr, Formula, Blank, RString, MulRk, MulBlank})
+    if (type == cell)
+      return true;
+  return false;
 }
 
 // A run of cells in one record (MULRK, MULBLANK): its last column closes
@@ -205,7 +132,7 @@ public:
       at += 4 + size;
     }
     if (!FSharedStrings.empty())
-      CheckSharedStrings(FSharedStrings);
+      CheckBiffSharedStrings(FSharedStrings);
     return std::move(FSheets);
   }
 
@@ -217,22 +144,28 @@ private:
       return;
     }
     if (!FSharedStrings.empty()) {
-      FStrings = CheckSharedStrings(FSharedStrings);
+      FStrings = CheckBiffSharedStrings(FSharedStrings);
       FSharedStrings.clear();
     }
     if (data.size() < LeastLength(type, FBiff8))
       Damaged();
+    if (IsCell(type)) {
+      FEndRow = std::max<uint64_t>(FEndRow, Get16(data, 0) + 1);
+      FEndColumn = std::max<uint64_t>(FEndColumn, Get16(data, type == MulRk || type == MulBlank ? data.size() - 2 : 2) + 1);
+    }
     switch (type) {
+    case Eof:
+      CheckClaim();
+      break;
     case Bof: {
-      FSheet = nullptr;
-      const auto found = std::find(FOffsets.begin(), FOffsets.end(), at);
-      if (found != FOffsets.end())
-        FSheet = &FSheets[size_t(found - FOffsets.begin())].Texts;
+      CheckClaim();
+      const auto found = FOffsets.find(at);
+      FSheet = found == FOffsets.end() ? nullptr : &FSheets[found->second].Texts;
       break;
     }
     case BoundSheet:
       CheckText(data, 6, 1, FBiff8);
-      FOffsets.push_back(Get32(data, 0));
+      FOffsets.emplace(Get32(data, 0), FSheets.size());
       FSheets.push_back({data[5] == 0, {}});
       break;
     case Format:
@@ -251,7 +184,7 @@ private:
         Damaged();
       break;
     case Dimension:
-      CheckDimension(data, FBiff8);
+      FClaimed = CheckDimension(data, FBiff8);
       break;
     case MulRk:
       CheckCellRun(data, 6);
@@ -263,6 +196,14 @@ private:
       if (FBiff8 && FSheet)
         Result(type, data);
     }
+  }
+
+  // A sheet's dimension against the cells it holds, at its end.
+  void CheckClaim()
+  {
+    if (FClaimed > MostEmptyClaim && FClaimed > 2 * FEndRow * FEndColumn)
+      Damaged();
+    FClaimed = FEndRow = FEndColumn = 0;
   }
 
   // The values of formula and BOOLERR records of the sheet being walked.
@@ -290,7 +231,7 @@ private:
       // A long text goes on in CONTINUE records: it shows as far as this
       // record holds it.
       std::string text;
-      TextEnd(data, 0, 2, true, &text);
+      BiffTextEnd(data, 0, 2, true, &text);
       (*FSheet)[FPendingText] = std::move(text);
       FTextPending = false;
     }
@@ -299,8 +240,13 @@ private:
   std::string_view FStream;
   bool FBiff8 = false;
   std::vector<XlsSheetRecords> FSheets;
-  std::vector<size_t> FOffsets;
+  // Where each sheet's records begin, by its BOF record's place.
+  std::unordered_map<size_t, size_t> FOffsets;
   CellTexts* FSheet = nullptr;
+  // The cells the sheet being walked claims, and the end of those it holds.
+  uint64_t FClaimed = 0;
+  uint64_t FEndRow = 0;
+  uint64_t FEndColumn = 0;
   size_t FStrings = 0;
   std::vector<std::string_view> FSharedStrings;
   // A text result arrives in the STRING record after its FORMULA record.

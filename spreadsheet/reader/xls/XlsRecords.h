@@ -27,7 +27,8 @@ struct XlsSheetRecords {
 // longer than the format allows, every record at least as long as its
 // layout, the texts of sheet names, number formats, text cells and the
 // shared strings within their records, text cells' shared strings among
-// those there are, and sheet dimensions within a sheet's limits. Throws
+// those there are, and sheet dimensions within a sheet's limits and not far
+// past the cells a sheet holds (FreeXL keeps room for them all). Throws
 // std::runtime_error for the first record that is not sound, so that FreeXL
 // never sees it. Gives the sheets with their values (BIFF8 only: older
 // workbooks keep their texts in another form).
