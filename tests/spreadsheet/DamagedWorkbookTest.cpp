@@ -100,6 +100,15 @@ TEST(DamagedWorkbook, GivesTheCellsOrANoticeForEveryMutatedCopy)
   WriteWorkbookWithSpreadsheetProgram(sources / "book.xlsx");
   WriteWorkbookWithSpreadsheetProgram(sources / "book.ods");
   WriteFile(sources / "list.csv", "a,\"b, with comma\"\r\n1,\"say \"\"hi\"\"\nnext line\"\n");
+  // Packages stored as they are, so that the damage meets the XML itself.
+  WritePackage(sources / "stored.xlsx",
+               XlsxParts({{"S", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a&amp;b</t></is></c><c t=\"b\"><v>1</v>"
+                                "</c><c><f>1+1</f><v>2</v></c></row><row><c r=\"C2\" t=\"e\"><v>#N/A</v></c></row>"}}));
+  WritePackage(sources / "stored.ods",
+               OdsParts("<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"2\"><table:table-cell "
+                        "table:number-columns-repeated=\"3\" office:value-type=\"float\" office:value=\"1.5\"/>"
+                        "<table:table-cell office:value-type=\"string\"><text:p>x<text:s text:c=\"2\"/>y</text:p>"
+                        "</table:table-cell></table:table-row></table:table>"));
   std::mt19937 random(15);
   for (const auto& source : fs::directory_iterator(sources)) {
     const std::string original = Bytes(source.path());

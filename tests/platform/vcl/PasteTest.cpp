@@ -168,22 +168,26 @@ void ChangeClipboard(const std::function<void()>& change)
   ASSERT_TRUE(changed.wait(30000)) << "the clipboard's change did not reach the application";
 }
 
-TEST_F(PasteTest, NoTextOnTheClipboardPastesNothing)
+// The cases run one after another in one test: the display's clipboard is
+// one for every test process on it.
+TEST_F(PasteTest, CtrlVTakesTheClipboardsTextOnly)
 {
   TClipboardOwner::Clear();
   EXPECT_EQ(Pasted(), (std::vector<std::string>{"ab", "ab"})) << "no owner";
+  const struct {
+    const char* Owner;
+    TClipboardOwner::TOffers Offers;
+    std::vector<std::string> Expected;
+  } cases[] = {
+      {"an owner that refuses every target", {}, {"ab", "ab"}},
+      {"an owner of a picture only", {{"image/png", "\x89PNG"}}, {"ab", "ab"}},
+      {"an owner of text", {{"UTF8_STRING", "c\xC3\xA9"}}, {"abc\xC3\xA9", "abc\xC3\xA9"}},
+  };
   std::unique_ptr<TClipboardOwner> owner;
-  ChangeClipboard([&] { owner = std::make_unique<TClipboardOwner>(TClipboardOwner::TOffers{}); });
-  EXPECT_EQ(Pasted(), (std::vector<std::string>{"ab", "ab"})) << "an owner that refuses every target";
-  ChangeClipboard([&] { owner = std::make_unique<TClipboardOwner>(TClipboardOwner::TOffers{{"image/png", "\x89PNG"}}); });
-  EXPECT_EQ(Pasted(), (std::vector<std::string>{"ab", "ab"})) << "an owner of a picture only";
-}
-
-TEST_F(PasteTest, TextOfAnotherClientIsPasted)
-{
-  std::unique_ptr<TClipboardOwner> owner;
-  ChangeClipboard([&] { owner = std::make_unique<TClipboardOwner>(TClipboardOwner::TOffers{{"UTF8_STRING", "c\xC3\xA9"}}); });
-  EXPECT_EQ(Pasted(), (std::vector<std::string>{"abc\xC3\xA9", "abc\xC3\xA9"}));
+  for (const auto& c : cases) {
+    ChangeClipboard([&] { owner = std::make_unique<TClipboardOwner>(c.Offers); });
+    EXPECT_EQ(Pasted(), c.Expected) << c.Owner;
+  }
   ChangeClipboard([&] { owner = std::make_unique<TClipboardOwner>(TClipboardOwner::TOffers{{"UTF8_STRING", "c\nd"}}); });
   EXPECT_EQ(Pasted().front(), "abc\r\nd") << "the memo's lines are joined by CR LF";
 }
