@@ -52,8 +52,8 @@ void TLabel::ApplyFont()
 void TLabel::Resized()
 {
   TControl::Resized();
-  // Bounds given to a label that sizes itself take effect until its text or
-  // font changes.
+  // A label of a fixed width fits its text to the new width; one that sizes
+  // itself keeps the bounds given until its text or font changes.
   if (!FAutoSize)
     FitText();
 }

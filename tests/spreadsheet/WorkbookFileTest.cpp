@@ -158,7 +158,7 @@ TEST(WorkbookFile, ShowsEveryKindOfOdsCell)
     Rows Cells;
   } cases[] = {
       {"<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"2\"/>b"
-       "<text:span>c</text:span><text:tab/></text:p><text:p>d</text:p><office:annotation><text:p>note</text:p>"
+       "<text:span>c</text:span><text:tab/></text:p><text:p>d<text:note><text:note-body><text:p>foot</text:p></text:note-body></text:note></text:p><office:annotation><text:p>note</text:p>"
        "</office:annotation></table:table-cell><table:table-cell office:value-type=\"boolean\" "
        "office:boolean-value=\"false\"/><table:table-cell office:value-type=\"date\" "
        "office:date-value=\"2023-03-15T10:20:30\"/><table:table-cell office:value-type=\"percentage\" "

@@ -76,21 +76,19 @@ public:
       } else {
         FSkip = 1;
       }
-    } else if (name == "table") {
-      // A table inside a table's cell is not a sheet of its own.
-      FSkip = FInTable ? 1 : 0;
-      if (!FInTable) {
+    } else if (!FInTable) {
+      if (name == "table") {
         FInTable = true;
         FName = attributes.Get("name");
         FRow = 0;
       }
-    } else if (!FInTable) {
     } else if (name == "table-row") {
       FRowRepeats = Repeats(attributes, "number-rows-repeated", MostRows);
       FColumn = 0;
     } else if (name == "table-cell" || name == "covered-table-cell") {
       StartCell(attributes);
     } else if (name != "table-header-rows" && name != "table-rows" && name != "table-row-group") {
+      // Columns, shapes, and tables inside tables hold no cells of the sheet.
       FSkip = 1;
     }
   }
@@ -115,7 +113,11 @@ public:
     }
   }
 
-  void Text(std::string_view text) override { FText += text; }
+  void Text(std::string_view text) override
+  {
+    if (FSkip == 0)
+      FText += text;
+  }
 
 private:
   void StartCell(const XmlAttributes& attributes)
