@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -98,6 +99,39 @@ TEST(WorkbookFile, KeepsEverySheetsOwnCellsBySheetOrder)
   for (size_t i : {size_t(0), size_t(12345), many.size() - 1}) {
     EXPECT_EQ(sheets[i].Name, many[i].first);
     EXPECT_EQ(CellsOf(sheets[i]), (Rows{{std::to_string(i)}}));
+  }
+}
+
+// The share read rises from 0 to 1 as the parts are read, a block at a
+// time, in every format read by the reader's own code.
+TEST(WorkbookFile, ReportsTheShareReadAsItGoes)
+{
+  TempDir dir;
+  // Numbers that do not repeat, so that the deflated part takes several
+  // blocks.
+  std::string rows;
+  uint64_t number = 1;
+  for (int r = 1; r <= 20000; ++r) {
+    number = number * 6364136223846793005u + 1442695040888963407u;
+    rows += "<row><c><v>" + std::to_string(number >> 20) + "</v></c><c t=\"inlineStr\"><is><t>text</t></is></c></row>";
+  }
+  WritePackage(dir.Path() / "large.xlsx", XlsxParts({{"S", rows}}), true);
+  std::string table;
+  for (int r = 1; r <= 20000; ++r)
+    table += "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"" + std::to_string(r) +
+             "\"/></table:table-row>";
+  WritePackage(dir.Path() / "large.ods", OdsParts("<table:table>" + table + "</table:table>"));
+  for (const char* name : {"large.xlsx", "large.ods"}) {
+    SCOPED_TRACE(name);
+    std::vector<double> shares;
+    const std::vector<Sheet> sheets =
+        ReadWorkbookFile((dir.Path() / name).string(), [&](double share) { shares.push_back(share); });
+    EXPECT_EQ(sheets.at(0).Cells.RowCount(), 20000u);
+    ASSERT_GT(shares.size(), 3u);
+    EXPECT_EQ(shares.front(), 0);
+    EXPECT_EQ(shares.back(), 1);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_TRUE(std::any_of(shares.begin(), shares.end(), [](double share) { return share > 0.2 && share < 0.8; }));
   }
 }
 

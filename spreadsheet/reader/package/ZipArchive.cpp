@@ -65,6 +65,7 @@ struct ZipArchive::Part::State {
   {
     if (Ended || size == 0)
       return 0;
+    const uint64_t taken = Taken;
     size_t n = 0;
     if (Where.Method == Stored) {
       n = size_t(std::min<uint64_t>(size, Where.Size - Given));
@@ -88,7 +89,7 @@ struct ZipArchive::Part::State {
     }
     if (n > Where.Size - Given)
       Damaged();
-    Archive->Inflated(n);
+    Archive->Progressed(Taken - taken, n);
     Given += n;
     Crc = crc32_z(Crc, reinterpret_cast<const Bytef*>(out), n);
     Ended = Ended || Given == Where.Size;
@@ -163,17 +164,17 @@ void ZipArchive::ReadAt(uint64_t offset, char* out, size_t size) const
     out += n;
     offset += uint64_t(n);
     size -= size_t(n);
-    FRead += uint64_t(n);
   }
-  if (FProgress)
-    FProgress(std::min(1.0, double(FRead) / double(FSize)));
 }
 
-void ZipArchive::Inflated(size_t size) const
+void ZipArchive::Progressed(uint64_t packed, uint64_t inflated) const
 {
-  FInflated += size;
+  FInflated += inflated;
   if (FInflated > InflatedBesides + InflatedPerPacked * FSize)
     throw std::length_error("a package that inflates past any workbook of its size");
+  FRead += packed;
+  if (FProgress && packed > 0)
+    FProgress(std::min(1.0, double(FRead) / double(FSize)));
 }
 
 ZipArchive::Part ZipArchive::Open(std::string_view name) const

@@ -18,7 +18,7 @@
 // (a zip bomb), before the reading of them takes long.
 class ZipArchive {
 public:
-  // Reports the share of the file read so far.
+  // Reports the share of the file read so far as the parts' bytes.
   ZipArchive(const std::string& path, ReadProgress progress);
   ~ZipArchive();
 
@@ -54,8 +54,8 @@ private:
 
   // size bytes at offset; throws when the file ends before.
   void ReadAt(uint64_t offset, char* out, size_t size) const;
-  // Counts bytes inflated from the parts.
-  void Inflated(size_t size) const;
+  // Counts the bytes of parts read from the file and inflated from them.
+  void Progressed(uint64_t packed, uint64_t inflated) const;
 
   UniqueFd FFile;
   uint64_t FSize = 0;
