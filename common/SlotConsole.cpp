@@ -27,7 +27,7 @@ TImageList* MakeSlotImages(TForm* Console)
   return images;
 }
 
-void PlaceSlotIndicator(TForm* Console, TToolBar* Bar, int Slot, const TIndicatorDesign& Indicator)
+void PlaceSlotIndicator(TForm* Console, TToolBar* Bar, int Slot, const TIndicatorDesign& Indicator, const TBitmap& Bulbs)
 {
   auto* indicator =
       Place<TSpeedButton>(Console, Bar, "SB" + SlotLetterText(Slot), Indicator.Width * (Slot - 1), 2, Indicator.Width, IndicatorHeight);
@@ -35,9 +35,7 @@ void PlaceSlotIndicator(TForm* Console, TToolBar* Bar, int Slot, const TIndicato
   SetFont(indicator, "Times New Roman", Indicator.FontPixels, clGreen, true);
   indicator->SetMargin(0);
   indicator->SetSpacing(Indicator.Spacing);
-  TBitmap bulbs;
-  bulbs.LoadFromXpm(glyphs::BulbPair);
-  indicator->SetGlyph(bulbs);
+  indicator->SetGlyph(Bulbs);
 }
 
 void PlaceSlotButtons(TForm* Console, TGroupBox* Group, const TNotifyEvent& OnClick)
@@ -96,8 +94,10 @@ TConsoleControls PlaceConsole(TForm* Console, const TConsoleLayout& Layout, cons
   c.ToolBar2->SetShowHint(true);
   c.ToolBar2->SetImages(c.ImageList0);
   SetFont(c.ToolBar2, "Times New Roman", 16, clWindowText, false);
+  TBitmap bulbs;
+  bulbs.LoadFromXpm(glyphs::BulbPair);
   for (int i = 1; i <= SlotCount; ++i)
-    PlaceSlotIndicator(Console, c.ToolBar2, Layout.IndicatorsFromZ ? SlotCount + 1 - i : i, Layout.Indicator);
+    PlaceSlotIndicator(Console, c.ToolBar2, Layout.IndicatorsFromZ ? SlotCount + 1 - i : i, Layout.Indicator, bulbs);
 
   c.GBGroup = Place<TGroupBox>(Console, Console, "GBGroup", 0, 28, 1016, 127, alTop);
   c.GBGroup->SetCaption("");

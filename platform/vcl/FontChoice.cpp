@@ -45,6 +45,18 @@ QFont Face(const QString& family, int pixels, bool bold)
   return font;
 }
 
+// Whether a face is installed: asked once per family, since each answer
+// takes fontconfig a substitution, and the installed faces stay as they are
+// while the program runs.
+bool Installed(const QString& family)
+{
+  static std::map<QString, bool> installed;
+  auto found = installed.find(family);
+  if (found == installed.end())
+    found = installed.emplace(family, QFontDatabase::hasFamily(family)).first;
+  return found->second;
+}
+
 // The first installed face whose line fits, else the installed one of the
 // lowest line; "" when none is installed.
 QString Fitting(const std::vector<QString>& families, int pixels, bool bold, double line, double ascent)
@@ -52,7 +64,7 @@ QString Fitting(const std::vector<QString>& families, int pixels, bool bold, dou
   QString lowest;
   double lowestLine = 0;
   for (const QString& family : families) {
-    if (!QFontDatabase::hasFamily(family))
+    if (!Installed(family))
       continue;
     const QFontMetricsF metrics(Face(family, pixels, bold));
     if (metrics.ascent() + metrics.descent() <= line && metrics.ascent() <= ascent)

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
+
+#include "platform/vcl/LookCache.h"
 
 namespace {
 
@@ -40,7 +44,20 @@ protected:
   void paintEvent(QPaintEvent* event) override
   {
     FDrawn.start();
-    QProgressBar::paintEvent(event);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    const QBrush background = palette().brush(backgroundRole());
+    const auto draw = [&](QPainter& painter) { style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this); };
+    // A step draws a few columns: those, straight. A whole bar looks as the
+    // bars of the same size, range, position and colours do (every job
+    // window's bar at rest): drawn once, and copied.
+    if (event->region() != QRegion(rect()) || background.style() != Qt::SolidPattern) {
+      QPainter painter(this);
+      draw(painter);
+      return;
+    }
+    const QString kind = QStringLiteral("bar:%1:%2:%3").arg(option.minimum).arg(option.maximum).arg(option.progress);
+    QPainter(this).drawPixmap(0, 0, vcl::CachedLook(kind, this, option, background.color(), draw));
   }
 
 private:

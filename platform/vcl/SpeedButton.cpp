@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "platform/vcl/GlyphCaption.h"
+#include "platform/vcl/LookCache.h"
 #include "platform/vcl/QtBridge.h"
 
 RTL_CLASS_IMPL(TSpeedButton, TControl)
@@ -33,11 +34,14 @@ bool TSpeedButton::WidgetEvent(QObject* target, QEvent* event)
   bool down = button->isDown();
   // The face covers the whole button, so nothing that the parent draws
   // behind it (a panel's caption) shows through; raised, sunken while pressed.
-  painter.fillRect(button->rect(), button->palette().color(QPalette::Button));
+  // Buttons alike (the slot indicators) share one drawing of their face.
   QStyleOption option;
   option.initFrom(button);
   option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
-  button->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, button);
+  painter.drawPixmap(0, 0, vcl::CachedLook(QStringLiteral("speedbutton"), button, option, button->palette().color(QPalette::Button),
+                                           [&](QPainter& face) {
+                                             button->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &face, button);
+                                           }));
   vcl::PaintGlyphCaption(painter, button->rect().adjusted(1, 1, -1, -1), *this, *this, down);
   return true;
 }

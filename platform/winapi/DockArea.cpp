@@ -74,6 +74,11 @@ QMdiSubWindow* TDockArea::Dock(QWidget* window)
   bool visible = window->isVisible();
   auto* frame = new QMdiSubWindow;
   frame->setAttribute(Qt::WA_DeleteOnClose, false);
+  // The docked window is native, and so its frame; the area and the host
+  // around them need not be: every native window more between a frame and
+  // the top-level window costs Qt a round trip to the X server each time
+  // the frame's window is placed.
+  frame->setAttribute(Qt::WA_DontCreateNativeAncestors);
   frame->setWidget(window);
   addSubWindow(frame);
   frame->resize(frame->sizeHint().expandedTo(size));

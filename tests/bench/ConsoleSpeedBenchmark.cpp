@@ -59,6 +59,7 @@ struct TStart {
   std::uint32_t Window = 0;
   double MappedMs = 0;
   double DrawnMs = 0;
+  long Drawings = 0;
 };
 
 TStart Start(const std::string& path)
@@ -72,6 +73,7 @@ TStart Start(const std::string& path)
     return s;
   s.MappedMs = Ms(View->Mapped() - start);
   s.DrawnMs = Ms(View->WaitDrawn(Quiet) - start);
+  s.Drawings = View->Drawings();
   return s;
 }
 
@@ -79,6 +81,7 @@ void StartToMappedAndDrawn(benchmark::State& state)
 {
   TFigures mapped;
   TFigures drawn;
+  TFigures drawings;
   bool oursFirst = true;
   for (auto _ : state) {
     for (bool ours : {oursFirst, !oursFirst}) {
@@ -89,6 +92,7 @@ void StartToMappedAndDrawn(benchmark::State& state)
       }
       (ours ? mapped.Ours : mapped.Base).push_back(s.MappedMs);
       (ours ? drawn.Ours : drawn.Base).push_back(s.DrawnMs);
+      (ours ? drawings.Ours : drawings.Base).push_back(static_cast<double>(s.Drawings));
       if (ours)
         state.SetIterationTime(s.DrawnMs / 1000);
     }
@@ -96,6 +100,8 @@ void StartToMappedAndDrawn(benchmark::State& state)
   }
   mapped.Report(state, "mapped");
   drawn.Report(state, "drawn");
+  state.counters["drawings"] = Median(drawings.Ours);
+  state.counters["drawings_base"] = Median(drawings.Base);
 }
 
 // Ctrl and the letter of each base job window, all at once, until the last
