@@ -65,6 +65,22 @@ std::optional<Placement> PlacementOf(xcb_connection_t* c, xcb_window_t window, c
   return placement;
 }
 
+// While it lives, the X server handles the requests of no other client.
+class TServerGrab {
+public:
+  explicit TServerGrab(xcb_connection_t* c) : FConnection(c) { xcb_grab_server(c); }
+  ~TServerGrab()
+  {
+    xcb_ungrab_server(FConnection);
+    xcb_flush(FConnection);
+  }
+  TServerGrab(const TServerGrab&) = delete;
+  TServerGrab& operator=(const TServerGrab&) = delete;
+
+private:
+  xcb_connection_t* FConnection;
+};
+
 // A managed window is withdrawn as a program withdraws its own: unmapped, and
 // a synthetic UnmapNotify to the root for a window that was unmapped already.
 // The manager then lets it go back to the root; until it has, it would take
@@ -104,6 +120,11 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
   const auto window = xcb_window_t(handle);
   HWND previous = 0;
   std::optional<bool> shown;
+  // A window on its way from one frame to another passes the root. Its own
+  // program may map it there meanwhile (the viewer shows its window once it
+  // was mapped in the old frame), and a window manager would take it: no
+  // other client is served until it is in its new frame.
+  std::optional<TServerGrab> grab;
   if (TX11EmbedContainer* docked = TX11EmbedContainer::Holding(window)) {
     QMdiSubWindow* frame = TDockArea::FrameOf(docked);
     QWidget* oldHost = frame && frame->mdiArea() ? frame->mdiArea()->parentWidget() : nullptr;
@@ -113,6 +134,7 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
     // Out of the old frame, and not shown on the desktop meanwhile, where a
     // window manager would take it.
     shown = docked->isVisibleTo(docked->window());
+    grab.emplace(c);
     docked->GiveBack(false);
     // The old frame goes with it now: its host may be tiled next.
     if (frame)
@@ -126,6 +148,9 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
     return 0;
   // A window that was started hidden to be docked shows in its frame.
   const bool mapped = placement->Mapped || placement->EmbedMapped;
+  // The window manager lets a managed window go only while it is served.
+  if (placement->Managed)
+    grab.reset();
   if (placement->Managed && !(placement = Withdraw(c, window, *placement, atoms)))
     return 0;
 

@@ -141,6 +141,17 @@ protected:
     Console->ImageList0->GetBitmap(index, &image);
     return Indicator(n)->Glyph()->Pixels() == image.Pixels() && Indicator(n)->NumGlyphs() == 1;
   }
+  // The store's file with the titles "Function A" to "Function Z", made
+  // apart from the shared store, which the console opens afterwards.
+  std::filesystem::path StoreOfFunctionTitles()
+  {
+    const auto file = TRegistryStore::DefaultFileName();
+    TRegistryStore store(file);
+    for (int n = 1; n <= SlotCount; ++n)
+      EXPECT_TRUE(store.WriteValue(*store.CreateKey(store.Root(), Slot(n), true), "Title", REG_SZ,
+                                   "Function " + L(n) + '\0'));
+    return file;
+  }
   bool ShowsDesignGlyph(int n) { return Indicator(n)->Glyph()->Width() == 32 && Indicator(n)->NumGlyphs() == 2; }
 
   std::unique_ptr<TFormZembrio> Console;
@@ -292,14 +303,7 @@ TEST_F(ZembrioTest, FirstStartShowsTheSettingsWindowBeforeTheConsole)
 // registry's own text, and its second close closes it.
 TEST_F(ZembrioTest, AStoreThatCannotBeWrittenShowsItsTitles)
 {
-  const auto file = TRegistryStore::DefaultFileName();
-  {
-    // Made apart from the shared store, which the console opens below.
-    TRegistryStore store(file);
-    for (int n = 1; n <= SlotCount; ++n)
-      ASSERT_TRUE(store.WriteValue(*store.CreateKey(store.Root(), Slot(n), true), "Title", REG_SZ,
-                                   "Function " + L(n) + '\0'));
-  }
+  const auto file = StoreOfFunctionTitles();
   ReadOnlyStore readOnly(DriveC().parent_path(), file, ReadOnlyStore::FolderAndFile);
   MakeConsole();
   EXPECT_EQ(Errors, std::vector<std::string>{});
@@ -348,14 +352,7 @@ private:
 // the store's own text, and saves at the next close once the writer is done.
 TEST_F(ZembrioTest, AStoreBeingWrittenShowsItsTitlesAndTheSettingsSaveOnceTheWriterIsDone)
 {
-  const auto file = TRegistryStore::DefaultFileName();
-  {
-    // Made apart from the shared store, which the console opens below.
-    TRegistryStore store(file);
-    for (int n = 1; n <= SlotCount; ++n)
-      ASSERT_TRUE(store.WriteValue(*store.CreateKey(store.Root(), Slot(n), true), "Title", REG_SZ,
-                                   "Function " + L(n) + '\0'));
-  }
+  const auto file = StoreOfFunctionTitles();
   auto writer = std::make_unique<TStoreWriter>(file);
   MakeConsole();
   EXPECT_EQ(Errors, std::vector<std::string>{});

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 #include "platform/winapi/X11Windows.h"
 
 namespace {
@@ -48,6 +50,48 @@ pid_t ParentOf(const std::filesystem::path& statFile)
   pid_t parent = -1;
   rest >> state >> parent;
   return state == "Z" ? -1 : parent;
+}
+
+using TConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+bool Framed(xcb_connection_t* c, xcb_window_t window)
+{
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+  const bool framed = tree && tree->parent != tree->root;
+  free(tree);
+  return framed;
+}
+
+// Openbox names its check window after itself as it takes the screen, then
+// goes on starting up; events that reach it meanwhile are read but not
+// handled when it starts waiting for more, until another one comes. A window
+// mapped in that time stays unmapped for as long as nothing else happens on
+// the display. A probe window mapped now, with a change on the root to wake
+// openbox up until it frames the probe, shows that it handles what comes.
+void WaitUntilWindowManagerHandlesEvents()
+{
+  TConnection c(xcb_connect(nullptr, nullptr), xcb_disconnect);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
+  const char name[] = "SLOT_CONSOLES_TEST_WAKE_UP";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c.get(), xcb_intern_atom(c.get(), 0, sizeof name - 1, name), nullptr);
+  const xcb_atom_t wakeUp = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(atom);
+  const xcb_window_t probe = xcb_generate_id(c.get());
+  xcb_create_window(c.get(), XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, 0, nullptr);
+  xcb_map_window(c.get(), probe);
+  bool framed = false;
+  for (uint32_t i = 0; i < 1200 && !(framed = Framed(c.get(), probe)); ++i) {
+    xcb_change_property(c.get(), XCB_PROP_MODE_REPLACE, screen->root, wakeUp, XCB_ATOM_CARDINAL, 32, 1, &i);
+    xcb_flush(c.get());
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  xcb_delete_property(c.get(), screen->root, wakeUp);
+  xcb_destroy_window(c.get(), probe);
+  free(xcb_get_input_focus_reply(c.get(), xcb_get_input_focus(c.get()), nullptr));
+  if (!framed)
+    throw std::runtime_error("openbox did not manage a window");
 }
 
 } // namespace
@@ -161,10 +205,11 @@ void UseOwnDisplayWithWindowManager()
 void StartWindowManager()
 {
   StartChild({"openbox", "--replace"});
-  // Openbox names its check window after itself once it manages the screen;
+  // Openbox names its check window after itself as it takes the screen;
   // on a loaded machine that may take seconds (30 at most here).
   for (int i = 0; i < 1200 && !FindTopLevelWindowX11("Openbox"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   if (!FindTopLevelWindowX11("Openbox"))
     throw std::runtime_error("openbox did not start");
+  WaitUntilWindowManagerHandlesEvents();
 }
