@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include <string>
+#include <vector>
 
 #include "platform/posix/UniqueFd.h"
 

@@ -22,7 +22,13 @@ class WindowReport;
 // the claiming viewer holds open so that no other file can take them: a file
 // renamed while open still meets its viewer, and a new file under the old
 // name does not. A viewer that ended without cleaning up leaves its socket
-// behind but not its lock, so the next viewer of the file takes over.
+// behind but not its lock, so the next viewer of the file takes over; a
+// viewer whose socket was removed or replaced keeps its lock with nobody
+// listening, so after a moment the next viewer opens the file itself.
+//
+// The running viewer never waits for a peer: a connection that says nothing
+// for a while is dropped, and out of descriptors it pauses rather than spin
+// on the connections it cannot take yet.
 class WorkbookHandOver {
 public:
   explicit WorkbookHandOver(const QString& path);

@@ -20,15 +20,23 @@
 namespace {
 
 constexpr int ProgressSteps = 1000;
+// A tab bar lays out all its tabs for every tab added: beyond a few hundred
+// sheets, making the tabs alone would hold the window for seconds.
+constexpr size_t MostShownSheets = 256;
+
+// A count grouped as the window's English texts have it, whatever the
+// user's locale.
+QString Count(size_t count)
+{
+  return QLocale(QLocale::English).toString(qulonglong(count));
+}
 
 // What the window says above a sheet that the file made larger than a sheet
 // holds, by what was cut off.
 QString CutNotice(const SheetCells& cells)
 {
-  // Grouped as the window's English texts are, whatever the user's locale.
-  const QLocale english(QLocale::English);
-  const QString rows = english.toString(MostRows) + QStringLiteral(" rows");
-  const QString columns = english.toString(MostColumns) + QStringLiteral(" columns");
+  const QString rows = Count(MostRows) + QStringLiteral(" rows");
+  const QString columns = Count(MostColumns) + QStringLiteral(" columns");
   const QString held = cells.RowsCut() && cells.ColumnsCut() ? rows + QStringLiteral(" and ") + columns
                        : cells.RowsCut()                     ? rows
                                                              : columns;
@@ -105,8 +113,16 @@ void WorkbookWindow::closeEvent(QCloseEvent* event)
 void WorkbookWindow::Show(std::vector<Sheet> sheets)
 {
   FSheets = new QTabWidget;
-  for (Sheet& sheet : sheets)
-    FSheets->addTab(SheetPage(sheet), QString::fromStdString(sheet.Name));
+  const size_t shown = std::min(sheets.size(), MostShownSheets);
+  for (size_t i = 0; i < shown; ++i)
+    FSheets->addTab(SheetPage(sheets[i]), QString::fromStdString(sheets[i].Name));
+  if (shown < sheets.size()) {
+    auto* more = new QLabel(QStringLiteral("This workbook holds %1 sheets: the first %2 are shown.")
+                                .arg(Count(sheets.size()))
+                                .arg(shown));
+    more->setWordWrap(true);
+    layout()->addWidget(more);
+  }
   Replace(FSheets);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -21,6 +22,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTableView>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -31,7 +34,10 @@
 #include "platform/winapi/DockArea.h"
 #include "platform/winapi/X11EmbedContainer.h"
 #include "platform/winapi/ShellReport.h"
+#include "spreadsheet/cells/SheetLimits.h"
+#include "spreadsheet/viewer/WorkbookWindow.h"
 #include "tests/platform/winapi/X11TestSupport.h"
+#include "tests/spreadsheet/ChildProcesses.h"
 #include "tests/spreadsheet/WrittenWorkbookFixture.h"
 #include "tests/spreadsheet/XlsFixture.h"
 #include "tests/support/TempDir.h"
@@ -88,12 +94,26 @@ long PeakKiB(pid_t pid)
   return 0;
 }
 
-// Starts the viewer on a file and waits for its painted window; gives the
-// viewer's peak memory and, through waiting for it, its reader's.
+// Starts the viewer on a file and waits for its painted window, then for its
+// cells: until its reader, once seen, is gone. Gives both times and the
+// viewer's peak memory with the cells.
 struct Opened {
   double Seconds = 0;
+  double CellsSeconds = 0;
   long ViewerKiB = 0;
 };
+
+void AwaitReaderGone(pid_t viewer)
+{
+  bool seen = false;
+  for (const auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
+    const bool reading = !ChildrenOf(viewer).empty();
+    if (seen && !reading)
+      return;
+    seen = seen || reading;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 std::optional<Opened> OpenInViewer(const std::string& file)
 {
@@ -115,6 +135,8 @@ std::optional<Opened> OpenInViewer(const std::string& file)
   close(report[0]);
   if (failed)
     return std::nullopt;
+  AwaitReaderGone(pid);
+  opened.CellsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   opened.ViewerKiB = PeakKiB(pid);
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -157,6 +179,7 @@ void OpenLargeWorkbook(benchmark::State& state, const std::string& file)
       break;
     }
     state.SetIterationTime(opened->Seconds);
+    state.counters["to_cells_ms"] = opened->CellsSeconds * 1000;
     state.counters["file_MB"] = fileKiB / 1024;
     state.counters["viewer_over_empty_MB"] = double(opened->ViewerKiB - base->ViewerKiB) / 1024;
     state.counters["reader_MB"] = double(ReaderPeakKiB(file)) / 1024;
@@ -177,20 +200,93 @@ void OpenMillionCellCsv(benchmark::State& state)
   OpenLargeWorkbook(state, file);
 }
 
-// A hundred thousand cells, 10 000 rows of 10, in an .xls that a
-// spreadsheet program wrote.
-void OpenHundredThousandCellXls(benchmark::State& state)
+// Rows of 10 cells, texts and numbers by turns, in a workbook that a
+// spreadsheet program wrote as name; written once for the run.
+std::string WrittenBook(const std::string& name, int rows)
 {
-  const std::string csv = (Files->Path() / "cells.csv").string();
-  const std::string file = (Files->Path() / "cells.xls").string();
+  const std::string file = (Files->Path() / name).string();
+  if (std::filesystem::exists(file))
+    return file;
+  const std::string csv = file + ".csv";
   {
     std::ofstream out(csv);
-    for (int r = 0; r < 10000; ++r)
+    for (int r = 0; r < rows; ++r)
       for (int c = 0; c < 10; ++c)
         out << (c % 2 ? "" : "t") << (c % 2 ? r * 10 + c : r) << (c == 9 ? '\n' : ',');
   }
   ConvertWithSpreadsheetProgram(csv, file);
+  return file;
+}
+
+void OpenHundredThousandCellXls(benchmark::State& state)
+{
+  OpenLargeWorkbook(state, WrittenBook("cells.xls", 10000));
+}
+
+void OpenHundredCellXlsx(benchmark::State& state)
+{
+  OpenLargeWorkbook(state, WrittenBook("small.xlsx", 10));
+}
+
+void OpenFourMillionCellXlsx(benchmark::State& state)
+{
+  OpenLargeWorkbook(state, WrittenBook("four-million.xlsx", 400000));
+}
+
+// 500 MB of commas: one row of cells far past the columns a sheet holds.
+void OpenHalfAGigabyteOfCommas(benchmark::State& state)
+{
+  const std::string file = (Files->Path() / "commas.csv").string();
+  std::ofstream(file, std::ios::binary) << std::string(500 << 20, ',');
   OpenLargeWorkbook(state, file);
+}
+
+// A sheet's table repainted whole, at its top left corner and scrolled to
+// its bottom right one, in a window of the virtual display's size.
+void RepaintSheet(benchmark::State& state, const std::string& name, const std::string& text)
+{
+  const std::string file = (Files->Path() / name).string();
+  std::ofstream(file, std::ios::binary) << text;
+  WorkbookWindow window(QString::fromStdString(file));
+  window.resize(1280, 1000);
+  window.show();
+  if (!Eventually([&] { return !window.Reading(); }) || !window.Sheets()) {
+    state.SkipWithError("the sheet was not read");
+    return;
+  }
+  auto* table = window.Sheets()->widget(0)->findChild<QTableView*>();
+  const auto repaint = [&](const QModelIndex& at) {
+    table->scrollTo(at);
+    Application->ProcessMessages();
+    const auto start = Clock::now();
+    table->viewport()->repaint();
+    return MillisecondsSince(start);
+  };
+  std::vector<double> topLeft;
+  std::vector<double> bottomRight;
+  for (auto _ : state) {
+    const QAbstractItemModel* model = table->model();
+    topLeft.push_back(repaint(model->index(0, 0)));
+    bottomRight.push_back(repaint(model->index(model->rowCount() - 1, model->columnCount() - 1)));
+    state.SetIterationTime(std::max(topLeft.back(), bottomRight.back()) / 1000);
+  }
+  state.counters["top_left_ms"] = Median(topLeft);
+  state.counters["bottom_right_ms"] = Median(bottomRight);
+}
+
+void RepaintSheetAtTheLimits(benchmark::State& state)
+{
+  RepaintSheet(state, "limits.csv", std::string(MostColumns + 1, ',') + std::string(MostRows + 1, '\n'));
+}
+
+void RepaintTenMegabyteCell(benchmark::State& state)
+{
+  RepaintSheet(state, "ten-megabytes.csv", std::string(10 << 20, 'x') + "\n");
+}
+
+void RepaintHundredMegabyteCell(benchmark::State& state)
+{
+  RepaintSheet(state, "hundred-megabytes.csv", std::string(100 << 20, 'x') + "\n");
 }
 
 // The viewer's own start until it reports its mapped window: started
@@ -204,9 +300,9 @@ std::optional<double> OwnStart()
 // The real console of the workbook console, with slot A linked to the workbook.
 class Console {
 public:
-  Console() : FServer(xcb_connect(nullptr, nullptr))
+  explicit Console(const std::string& book) : FServer(xcb_connect(nullptr, nullptr))
   {
-    std::string path = "C:" + Book;
+    std::string path = "C:" + book;
     std::replace(path.begin(), path.end(), '/', '\\');
     TRegistry reg;
     for (int slot = 1; slot <= SlotCount; ++slot) {
@@ -274,7 +370,7 @@ private:
 void SlotClickToDockedAndTiled(benchmark::State& state)
 {
   std::optional<StartedPrograms> programs;
-  Console console;
+  Console console(Book);
   std::vector<double> own;
   std::vector<double> docked;
   bool ownFirst = true;
@@ -308,9 +404,45 @@ void SlotClickToDockedAndTiled(benchmark::State& state)
   state.counters["docked_per_own_start"] = Median(own) > 0 ? Median(docked) / Median(own) : 0;
 }
 
+// A slot whose workbook takes its reader seconds: docked and tiled as soon
+// as a small one, with its progress shown; then its cells.
+void SlotClickFourMillionCellXlsx(benchmark::State& state)
+{
+  Console console(WrittenBook("four-million.xlsx", 400000));
+  std::vector<double> docked;
+  std::vector<double> cells;
+  for (auto _ : state) {
+    StartedPrograms programs;
+    const auto start = Clock::now();
+    const std::optional<double> click = console.SlotClickToDocked();
+    const std::vector<pid_t> viewers = StartedPrograms::Running();
+    if (!click || viewers.size() != 1) {
+      state.SkipWithError("the workbook's window was not docked and tiled");
+      break;
+    }
+    AwaitReaderGone(viewers[0]);
+    cells.push_back(MillisecondsSince(start));
+    docked.push_back(*click);
+    state.SetIterationTime(*click / 1000);
+    if (!console.Clear()) {
+      state.SkipWithError("the docked window did not go");
+      break;
+    }
+  }
+  state.counters["docked_ms"] = Median(docked);
+  state.counters["cells_ms"] = Median(cells);
+}
+
 BENCHMARK(OpenMillionCellCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(OpenHundredThousandCellXls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(OpenHundredCellXlsx)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(OpenFourMillionCellXlsx)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(OpenHalfAGigabyteOfCommas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(RepaintSheetAtTheLimits)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(RepaintTenMegabyteCell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(RepaintHundredMegabyteCell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(SlotClickToDockedAndTiled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(SlotClickFourMillionCellXlsx)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The console's report, which also notes whether a benchmark stopped with an
 // error: then the program fails, and ctest with it.

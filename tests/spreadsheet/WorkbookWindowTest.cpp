@@ -218,6 +218,27 @@ TEST(WorkbookWindow, NamesColumnsWithLettersAndNumbersRows)
   EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "2");
 }
 
+// The most sheets that the stream takes: the window makes tabs for the
+// first of them and says how many there are.
+TEST(WorkbookWindow, ShowsTheFirstSheetsOfAWorkbookOfVeryManyAndSaysSo)
+{
+  ViewerApp();
+  TempDir dir;
+  std::string tables;
+  for (int t = 0; t < 0xFFFF; ++t)
+    tables += "<table:table table:name=\"s" + std::to_string(t) + "\"/>";
+  const auto path = dir.Path() / "many sheets.ods";
+  WritePackage(path, OdsParts(tables));
+  WorkbookWindow window(QString::fromStdString(path.string()));
+  AwaitRead(window);
+  ASSERT_NE(window.Sheets(), nullptr);
+  EXPECT_EQ(window.Sheets()->count(), 256);
+  EXPECT_EQ(window.Sheets()->tabText(255), "s255");
+  const QList<QLabel*> labels = window.findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0]->text(), "This workbook holds 65,535 sheets: the first 256 are shown.");
+}
+
 TEST(ParseCsv, SplitsRowsAndQuotedFields)
 {
   const struct {
