@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -155,7 +154,8 @@ WorkbookHandOver::WorkbookHandOver(const QString& path)
   const std::string lockPath = folder + key + ".lock";
 
   const Deadline deadline = DeadlineIn(HandOverBound);
-  std::optional<Deadline> listenDeadline;
+  // Set once a claiming viewer is first found not listening.
+  Deadline listenDeadline = Deadline::max();
   for (;;) {
     UniqueFd lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock)
@@ -180,13 +180,13 @@ WorkbookHandOver::WorkbookHandOver(const QString& path)
       case TOutcome::Unshared:
         return;
       case TOutcome::NotListening:
-        if (!listenDeadline)
+        if (listenDeadline == Deadline::max())
           listenDeadline = DeadlineIn(ListenBound);
-        else if (Clock::now() >= *listenDeadline)
+        else if (Clock::now() >= listenDeadline)
           return;
         break;
       case TOutcome::Retry:
-        listenDeadline.reset();
+        listenDeadline = Deadline::max();
         break;
       }
     }

@@ -279,6 +279,19 @@ void RepaintSheetAtTheLimits(benchmark::State& state)
   RepaintSheet(state, "limits.csv", std::string(MostColumns + 1, ',') + std::string(MostRows + 1, '\n'));
 }
 
+// Rows as wide as a sheet holds, every cell filled: a cell is found by
+// walking its row.
+void RepaintFullWidthRows(benchmark::State& state)
+{
+  std::string row;
+  for (uint32_t c = 0; c < MostColumns; ++c)
+    row += c + 1 < MostColumns ? "1," : "1\n";
+  std::string text;
+  for (int r = 0; r < 2000; ++r)
+    text += row;
+  RepaintSheet(state, "full-width.csv", text);
+}
+
 void RepaintTenMegabyteCell(benchmark::State& state)
 {
   RepaintSheet(state, "ten-megabytes.csv", std::string(10 << 20, 'x') + "\n");
@@ -439,6 +452,7 @@ BENCHMARK(OpenHundredCellXlsx)->Unit(benchmark::kMillisecond)->UseManualTime()->
 BENCHMARK(OpenFourMillionCellXlsx)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(OpenHalfAGigabyteOfCommas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(RepaintSheetAtTheLimits)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(RepaintFullWidthRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(RepaintTenMegabyteCell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(RepaintHundredMegabyteCell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(SlotClickToDockedAndTiled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);

@@ -181,7 +181,7 @@ TEST(WorkbookWindow, GivesItsNoticeAtOnceForAStreamItRefusesPartWay)
   };
   std::string tables;
   for (int t = 0; t <= 0xFFFF; ++t)
-    tables += table("s" + std::to_string(t));
+    tables += table(std::string("s").append(std::to_string(t)));
   const struct {
     const char* Name;
     std::string Tables;
@@ -226,7 +226,7 @@ TEST(WorkbookWindow, ShowsTheFirstSheetsOfAWorkbookOfVeryManyAndSaysSo)
   TempDir dir;
   std::string tables;
   for (int t = 0; t < 0xFFFF; ++t)
-    tables += "<table:table table:name=\"s" + std::to_string(t) + "\"/>";
+    tables.append("<table:table table:name=\"s").append(std::to_string(t)).append("\"/>");
   const auto path = dir.Path() / "many sheets.ods";
   WritePackage(path, OdsParts(tables));
   WorkbookWindow window(QString::fromStdString(path.string()));
