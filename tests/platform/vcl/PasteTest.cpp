@@ -12,12 +12,16 @@
 #include <QSignalSpy>
 #include <xcb/xcb.h>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Memo.h"
+#include "tests/platform/winapi/X11TestSupport.h"
 #include "tests/support/FormDriver.h"
 
-// Ctrl+V on a real display, whose clipboard another client owns or nobody.
+// Ctrl+V on a real display of this binary's own, whose clipboard another
+// client owns or nobody: a display's clipboard is one for every process on
+// it, so no other test may share it.
 namespace {
 
 // A client of its own connection that owns the display's CLIPBOARD and
@@ -130,6 +134,13 @@ private:
 // the clipboard as the case leaves it.
 class PasteTest : public testing::Test {
 protected:
+  static void SetUpTestSuite()
+  {
+    UseOwnDisplay();
+    Application->Initialize();
+  }
+  static void TearDownTestSuite() { Application->Shutdown(); }
+
   void SetUp() override
   {
     Form.reset(NewForm<TForm>(nullptr));
@@ -168,8 +179,8 @@ void ChangeClipboard(const std::function<void()>& change)
   ASSERT_TRUE(changed.wait(30000)) << "the clipboard's change did not reach the application";
 }
 
-// The cases run one after another in one test: the display's clipboard is
-// one for every test process on it.
+// The cases run one after another in one test, each leaving the clipboard
+// to the next.
 TEST_F(PasteTest, CtrlVTakesTheClipboardsTextOnly)
 {
   TClipboardOwner::Clear();
