@@ -21,12 +21,18 @@ constexpr qint64 FrameMs = 16;
 
 class TBarWidget : public QProgressBar {
 public:
-  // Where the style draws the filled part.
-  QRect Contents() const
+  // Where the style draws the filled part: asked again only when the size or
+  // the style changes, not at every step of a job.
+  QRect Contents()
   {
-    QStyleOptionProgressBar option;
-    initStyleOption(&option);
-    return style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
+    if (size() != FContentsSize || style() != FContentsStyle) {
+      QStyleOptionProgressBar option;
+      initStyleOption(&option);
+      FContents = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
+      FContentsSize = size();
+      FContentsStyle = style();
+    }
+    return FContents;
   }
 
   // Draws the area anew: at once when the bar was last drawn a frame ago or
@@ -62,6 +68,9 @@ protected:
 
 private:
   QElapsedTimer FDrawn;
+  QRect FContents;
+  QSize FContentsSize;
+  const QStyle* FContentsStyle = nullptr;
 };
 
 }

@@ -17,11 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "common/SlotKey.h"
 #include "job_console/VeskLetters.h"
-#include "platform/registry/TRegistry.h"
+#include "tests/bench/TitledSlotsHome.h"
 #include "tests/bench/XServerView.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -202,24 +200,10 @@ BENCHMARK(OneJob)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
 
 }
 
-// The console reads the slot keys: the benchmark keeps its registry in a
-// folder of its own, never the user's, with every slot titled so that no
-// first-start settings window comes up.
 int main(int argc, char** argv)
 {
-  auto home = std::make_unique<TempDir>();
-  setenv("XDG_DATA_HOME", (home->Path() / "data").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home->Path() / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", home->Path().c_str(), 1);
+  TTitledSlotsHome home;
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  {
-    TRegistry reg;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-      MakeSureOfSlotKey(reg, JobConsoleRootKey, slot);
-      reg.WriteString("Title", std::string("Function ") + SlotLetter(slot));
-      reg.CloseKey();
-    }
-  }
   TXServerView view;
   View = &view;
   benchmark::Initialize(&argc, argv);

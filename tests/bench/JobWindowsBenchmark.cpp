@@ -5,13 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "common/SlotKey.h"
 #include "job_console/ClassVesk.h"
 #include "job_console/Vesk.h"
 #include "job_console/VeskLetters.h"
 #include "job_console/Zembrio.h"
 #include "platform/vcl/Application.h"
-#include "tests/support/TempDir.h"
+#include "tests/bench/TitledSlotsHome.h"
 
 using namespace quorvex;
 
@@ -59,25 +58,12 @@ BENCHMARK(OneJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }
 
-// The console reads the slot keys: the benchmark keeps its registry in a
-// folder of its own, never the user's, with every slot titled so that no
-// first-start settings window comes up.
 int main(int argc, char** argv)
 {
-  auto home = std::make_unique<TempDir>();
-  setenv("XDG_DATA_HOME", (home->Path() / "data").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home->Path() / "config").c_str(), 1);
+  TTitledSlotsHome home;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   TClassVeskUnit classVesk;
   Application->Initialize();
-  {
-    TRegistry reg;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-      MakeSureOfSlotKey(reg, JobConsoleRootKey, slot);
-      reg.WriteString("Title", std::string("Function ") + SlotLetter(slot));
-      reg.CloseKey();
-    }
-  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
