@@ -157,11 +157,13 @@ void WorkbookReader::StreamEnded(bool whole)
 void WorkbookReader::Exited()
 {
   int status = 0;
-  if (waitpid(FPid, &status, WNOHANG) != FPid)
+  const pid_t ended = waitpid(FPid, &status, WNOHANG);
+  if (ended == 0)
     return;
+  // Reaped by someone else (-1), it tells nothing of how it went.
+  FExitOutcome = ended == FPid ? OutcomeOf(status) : ReaderOutcome::NotAWorkbook;
   FPid = -1;
   FExited = true;
-  FExitOutcome = OutcomeOf(status);
   FExitWatch->setEnabled(false);
   Conclude();
 }
