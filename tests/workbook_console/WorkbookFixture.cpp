@@ -31,7 +31,7 @@ void WorkbookFixture::SetUp()
                           << (FTools.Path() / "launches").string() << "'\n";
   fs::permissions(recorder, fs::perms::owner_all);
   for (const char* extension : {".csv", ".xls"})
-    Associate(extension, "\"" + recorder.string() + "\" \"%1\"");
+    Associate(extension, "\"" + recorder.native() + "\" \"%1\"");
 
   Application->OnException = [this](TObject*, const Exception& e) { Errors.push_back(e.Message()); };
 }

@@ -320,7 +320,7 @@ TEST_F(TRegistryStoreTest, ProcessesWritingAtOnceLoseNoWrite)
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Brelno\\A", false));
   for (int i = 0; i < Writes; ++i)
-    reg.WriteString("r" + std::to_string(i), "r");
+    reg.WriteString(std::string("r").append(std::to_string(i)), "r");
   EXPECT_EQ(first.Wait(), 0);
   EXPECT_EQ(second.Wait(), 0);
   EXPECT_EQ(Store().Values(*Find("Brelno\\A")).size(), 3u * Writes);

@@ -144,7 +144,7 @@ TEST_F(ShellExecute, RunsTheRegisteredProgramWithOneArgumentPerWordInTheDirector
   const fs::path program =
       Script(tools, "show args", "pwd > '" + out.string() + ".tmp'; printf '[%s]\\n' \"$@\" >> '" + out.string() +
                                      ".tmp'; mv '" + out.string() + ".tmp' '" + out.string() + "'");
-  Associate(".args", "\"" + program.string() + "\" -o \"%1\" --name=%1 %* 100%%");
+  Associate(".args", "\"" + program.native() + "\" -o \"%1\" --name=%1 %* 100%%");
   const std::string name = "-a \"b\" ;c $d.args";
   WriteFile(Dir.Path() / "docs" / name, "x");
   MapC();
