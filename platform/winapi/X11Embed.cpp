@@ -148,11 +148,12 @@ HWND DockForeignWindow(HWND handle, QWidget* host)
     return 0;
   // A window that was started hidden to be docked shows in its frame.
   const bool mapped = placement->Mapped || placement->EmbedMapped;
-  // The window manager lets a managed window go only while it is served.
-  if (placement->Managed)
+  if (placement->Managed) {
+    // The window manager lets a managed window go only while it is served.
     grab.reset();
-  if (placement->Managed && !(placement = Withdraw(c, window, *placement, atoms)))
-    return 0;
+    if (!(placement = Withdraw(c, window, *placement, atoms)))
+      return 0;
+  }
 
   // Should our program die, the X server hands the window back to the desktop.
   xcb_change_save_set(c, XCB_SET_MODE_INSERT, window);

@@ -35,7 +35,7 @@ bool SheetBuilder::Put(size_t row, size_t column, std::string_view text)
   if (row + 1 < rows.size() || (row + 1 == rows.size() && column < FColumn))
     return false;
   if (row >= MostRows || column >= MostColumns) {
-    FCells.FCut |= row >= MostRows ? SheetCells::RowsCutMark : SheetCells::ColumnsCutMark;
+    NoteCut(row >= MostRows, row < MostRows);
     return true;
   }
   while (rows.size() <= row) {
@@ -74,4 +74,9 @@ SheetCells SheetBuilder::Finish()
   FCells.FPool.shrink_to_fit();
   FCells.FRowEnds.shrink_to_fit();
   return std::move(FCells);
+}
+
+void SheetBuilder::NoteCut(bool rows, bool columns)
+{
+  FCells.FCut |= (rows ? SheetCells::RowsCutMark : 0) | (columns ? SheetCells::ColumnsCutMark : 0);
 }

@@ -46,6 +46,8 @@ public:
   // Makes the sheet at least rows by columns large (within the limits), for
   // sheets whose last rows or columns hold no cells.
   void Extend(size_t rows, size_t columns);
+  // Notes that the file held cells past the last row or column, left out.
+  void NoteCut(bool rows, bool columns);
   // Makes room for this many bytes of cells, so that they are not copied
   // as they grow.
   void Reserve(size_t bytes) { FCells.FPool.reserve(bytes); }

@@ -1,5 +1,7 @@
 #include "spreadsheet/reader/CellAddress.h"
 
+#include "spreadsheet/cells/SheetLimits.h"
+
 std::optional<CellAddress> ParseCellAddress(std::string_view name)
 {
   const size_t sheetEnd = name.find_last_of("!.");
@@ -9,14 +11,14 @@ std::optional<CellAddress> ParseCellAddress(std::string_view name)
   int64_t row = 0;
   for (char c : name) {
     const char upper = char(c & ~0x20);
-    if (upper >= 'A' && upper <= 'Z' && row == 0 && column <= 16384)
+    if (upper >= 'A' && upper <= 'Z' && row == 0 && column <= MostColumns)
       column = column * 26 + (upper - 'A' + 1);
-    else if (c >= '0' && c <= '9' && row <= 1048576)
+    else if (c >= '0' && c <= '9' && row <= MostRows)
       row = row * 10 + (c - '0');
     else if (c != '$' && c != '[' && c != ']')
       return std::nullopt;
   }
-  if (column < 1 || column > 16384 || row < 1 || row > 1048576)
+  if (column < 1 || column > MostColumns || row < 1 || row > MostRows)
     return std::nullopt;
   return CellAddress{int32_t(row - 1), int32_t(column - 1)};
 }

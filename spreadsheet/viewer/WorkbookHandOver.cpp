@@ -156,6 +156,7 @@ WorkbookHandOver::WorkbookHandOver(const QString& path)
   const Deadline deadline = DeadlineIn(HandOverBound);
   // Set once a claiming viewer is first found not listening.
   Deadline listenDeadline = Deadline::max();
+  const int shellPipe = WindowReport::ShellPipe();
   for (;;) {
     UniqueFd lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock)
@@ -172,7 +173,7 @@ WorkbookHandOver::WorkbookHandOver(const QString& path)
       if (errno != EWOULDBLOCK)
         return;
       lock.Reset();
-      switch (HandOver(socketPath, deadline)) {
+      switch (HandOver(socketPath, shellPipe, deadline)) {
       case TOutcome::Done:
       case TOutcome::TimedOut:
         FOpensHere = false;
@@ -226,7 +227,7 @@ bool WorkbookHandOver::Listen(const std::string& socketPath, UniqueFd lock)
   return true;
 }
 
-WorkbookHandOver::TOutcome WorkbookHandOver::HandOver(const std::string& socketPath, Deadline deadline) const
+WorkbookHandOver::TOutcome WorkbookHandOver::HandOver(const std::string& socketPath, int shellPipe, Deadline deadline) const
 {
   const UniqueFd connection = Socket();
   if (!connection)
@@ -244,14 +245,14 @@ WorkbookHandOver::TOutcome WorkbookHandOver::HandOver(const std::string& socketP
   msghdr message{};
   message.msg_iov = &data;
   message.msg_iovlen = 1;
-  if (const int pipe = WindowReport::ShellPipe(); pipe >= 0) {
+  if (shellPipe >= 0) {
     message.msg_control = control;
     message.msg_controllen = sizeof control;
     cmsghdr* c = CMSG_FIRSTHDR(&message);
     c->cmsg_level = SOL_SOCKET;
     c->cmsg_type = SCM_RIGHTS;
     c->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(c), &pipe, sizeof pipe);
+    std::memcpy(CMSG_DATA(c), &shellPipe, sizeof shellPipe);
   }
   if (sendmsg(connection.Get(), &message, MSG_NOSIGNAL) != 1)
     return TOutcome::Retry;

@@ -49,7 +49,7 @@ public:
 private:
   enum class TOutcome { Done, Retry, NotListening, TimedOut, Unshared };
 
-  TOutcome HandOver(const std::string& socketPath, Deadline deadline) const;
+  TOutcome HandOver(const std::string& socketPath, int shellPipe, Deadline deadline) const;
   bool Listen(const std::string& socketPath, UniqueFd lock);
   void Accept(QWidget& window, WindowReport& report);
 

@@ -146,7 +146,6 @@ void WorkbookReader::TakeStream()
 void WorkbookReader::StreamEnded(bool whole)
 {
   FWhole = whole;
-  FStreamOver = true;
   FOutputWatch->setEnabled(false);
   // A reader still writing a stream that broke off ends at once on the
   // closed pipe, rather than at its time bound.
@@ -163,7 +162,6 @@ void WorkbookReader::Exited()
   // Reaped by someone else (-1), it tells nothing of how it went.
   FExitOutcome = ended == FPid ? OutcomeOf(status) : ReaderOutcome::NotAWorkbook;
   FPid = -1;
-  FExited = true;
   FExitWatch->setEnabled(false);
   Conclude();
 }
@@ -172,9 +170,9 @@ void WorkbookReader::Conclude()
 {
   // What the reader wrote before it ended may still be in the pipe, and a
   // reader that closed its output may not have ended yet: the outcome needs
-  // both.
-  if (FStreamOver && FExited)
-    Finish(FExitOutcome == ReaderOutcome::Read && !FWhole ? ReaderOutcome::NotAWorkbook : FExitOutcome);
+  // both: the stream is over once its pipe is closed.
+  if (!FOutput && FExitOutcome)
+    Finish(*FExitOutcome == ReaderOutcome::Read && !FWhole ? ReaderOutcome::NotAWorkbook : *FExitOutcome);
 }
 
 void WorkbookReader::Finish(ReaderOutcome outcome)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,6 @@ private:
   QTimer* FBound = nullptr;
   WorkbookStreamReader FStream;
   bool FWhole = false;
-  bool FStreamOver = false;
-  bool FExited = false;
-  ReaderOutcome FExitOutcome = ReaderOutcome::NotAWorkbook;
+  // How the reader ended, once it has.
+  std::optional<ReaderOutcome> FExitOutcome;
 };

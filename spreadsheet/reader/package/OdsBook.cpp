@@ -167,13 +167,8 @@ private:
       for (const RowCell& cell : FRowCells)
         for (uint32_t c = 0; c < cell.Columns; ++c)
           FCells.Put(size_t(FRow + r), cell.Column + c, std::string_view(FRowTexts).substr(cell.Offset, cell.Size));
-    // Content cut off at the edge is put past it, where the cells note that
-    // some was left out.
     const bool content = !FRowCells.empty() || FColumnsCut;
-    if (content && rows < FRowRepeats)
-      FCells.Put(MostRows, 0, "cut off");
-    if (FColumnsCut && rows > 0)
-      FCells.Put(size_t(FRow + rows - 1), MostColumns, "cut off");
+    FCells.NoteCut(content && rows < FRowRepeats, FColumnsCut && rows > 0);
     FColumnsCut = false;
     FRowCells.clear();
     FRowTexts.clear();

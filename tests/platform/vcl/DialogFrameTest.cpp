@@ -25,14 +25,6 @@ namespace {
 template <class T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
-xcb_atom_t Atom(const std::string& name)
-{
-  xcb_connection_t* c = QtConnection();
-  const TReply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr), &std::free);
-  return reply->atom;
-}
-
 std::vector<std::uint32_t> Property(QWidget* window, const std::string& name)
 {
   xcb_connection_t* c = QtConnection();

@@ -36,9 +36,9 @@ public:
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
     FWindow = xcb_generate_id(FConnection);
     xcb_create_window(FConnection, 0, FWindow, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, 0, 0, nullptr);
-    FClipboard = Atom("CLIPBOARD");
-    FTargets = Atom("TARGETS");
-    FStop = Atom("STOP_OWNING");
+    FClipboard = Atom("CLIPBOARD", FConnection);
+    FTargets = Atom("TARGETS", FConnection);
+    FStop = Atom("STOP_OWNING", FConnection);
     xcb_set_selection_owner(FConnection, FWindow, FClipboard, XCB_CURRENT_TIME);
     xcb_flush(FConnection);
     FAnswering = std::thread([this] { Answer(); });
@@ -63,30 +63,17 @@ public:
   static void Clear()
   {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const std::string name = "CLIPBOARD";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr);
-    xcb_set_selection_owner(c, XCB_NONE, atom->atom, XCB_CURRENT_TIME);
-    std::free(atom);
+    xcb_set_selection_owner(c, XCB_NONE, Atom("CLIPBOARD", c), XCB_CURRENT_TIME);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
   }
 
 private:
-  xcb_atom_t Atom(const std::string& name)
-  {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        FConnection, xcb_intern_atom(FConnection, 0, uint16_t(name.size()), name.c_str()), nullptr);
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-  }
-
   void Answer()
   {
     std::vector<std::pair<xcb_atom_t, const std::string*>> offered;
     for (const auto& [target, data] : FOffers)
-      offered.emplace_back(Atom(target), &data);
+      offered.emplace_back(Atom(target, FConnection), &data);
     while (xcb_generic_event_t* event = xcb_wait_for_event(FConnection)) {
       const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(event, &std::free);
       const uint8_t type = event->response_type & 0x7f;

@@ -72,11 +72,7 @@ void WaitUntilWindowManagerHandlesEvents()
 {
   TConnection c(xcb_connect(nullptr, nullptr), xcb_disconnect);
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
-  const char name[] = "SLOT_CONSOLES_TEST_WAKE_UP";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c.get(), xcb_intern_atom(c.get(), 0, sizeof name - 1, name), nullptr);
-  const xcb_atom_t wakeUp = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(atom);
+  const xcb_atom_t wakeUp = Atom("SLOT_CONSOLES_TEST_WAKE_UP", c.get());
   const xcb_window_t probe = xcb_generate_id(c.get());
   xcb_create_window(c.get(), XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     screen->root_visual, 0, nullptr);
@@ -99,6 +95,14 @@ void WaitUntilWindowManagerHandlesEvents()
 xcb_connection_t* QtConnection()
 {
   return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+uint32_t Atom(const std::string& name, xcb_connection_t* c)
+{
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
 }
 
 QApplication& X11App()

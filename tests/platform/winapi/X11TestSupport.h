@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@ struct xcb_connection_t;
 QApplication& X11App();
 // The X connection of the application.
 xcb_connection_t* QtConnection();
+// The atom of name on connection c (the application's by default), made
+// where it does not exist yet.
+uint32_t Atom(const std::string& name, xcb_connection_t* c = QtConnection());
 
 // Programs that the shell starts detach from their starter; this makes them
 // children of the test process all the same (a child subreaper), so that a

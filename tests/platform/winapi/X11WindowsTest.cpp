@@ -1,4 +1,3 @@
-#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,15 +20,6 @@ std::unique_ptr<QWidget> Window(const QString& title)
   window->setWindowTitle(title);
   window->winId();
   return window;
-}
-
-xcb_atom_t Atom(const char* name)
-{
-  xcb_connection_t* c = QtConnection();
-  auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(reply);
-  return atom;
 }
 
 // A bare top-level window of "another program", with its names as raw
