@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
@@ -29,3 +30,18 @@ public:
 private:
   int FFd;
 };
+
+// Both ends of a pipe.
+struct UniquePipe {
+  UniqueFd Read;
+  UniqueFd Write;
+};
+
+// A new pipe made with pipe2's flags; both ends empty when none could be made.
+inline UniquePipe MakePipe(int flags)
+{
+  int ends[2];
+  if (pipe2(ends, flags) != 0)
+    return {};
+  return {UniqueFd(ends[0]), UniqueFd(ends[1])};
+}

@@ -206,11 +206,9 @@ struct SpawnSetup {
 HINSTANCE Launch(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory,
                  int showCmd)
 {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0)
+  auto [reportRead, reportWrite] = MakePipe(O_CLOEXEC);
+  if (!reportRead)
     return SE_ERR_OOM;
-  const UniqueFd reportRead(ends[0]);
-  UniqueFd reportWrite(ends[1]);
 
   // Ours replace whatever the caller's environment holds under their names.
   const std::pair<std::string_view, std::string> ours[] = {

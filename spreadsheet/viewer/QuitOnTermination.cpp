@@ -26,13 +26,11 @@ void Wake(int)
 
 QuitOnTermination::QuitOnTermination()
 {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+  FWake = MakePipe(O_CLOEXEC | O_NONBLOCK);
+  if (!FWake.Read)
     return;
-  FRead = UniqueFd(ends[0]);
-  FWrite = UniqueFd(ends[1]);
-  WakeFd = FWrite.Get();
-  auto* asked = new QSocketNotifier(FRead.Get(), QSocketNotifier::Read, this);
+  WakeFd = FWake.Write.Get();
+  auto* asked = new QSocketNotifier(FWake.Read.Get(), QSocketNotifier::Read, this);
   connect(asked, &QSocketNotifier::activated, this, [asked] {
     asked->setEnabled(false);
     QCoreApplication::quit();

@@ -14,6 +14,5 @@ public:
   ~QuitOnTermination() override;
 
 private:
-  UniqueFd FRead;
-  UniqueFd FWrite;
+  UniquePipe FWake;
 };

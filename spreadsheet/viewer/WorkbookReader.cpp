@@ -83,11 +83,10 @@ void WorkbookReader::StopWatching()
 
 void WorkbookReader::Start(const std::string& path, uint64_t memory)
 {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0)
+  auto [readEnd, writeEnd] = MakePipe(O_CLOEXEC);
+  if (!readEnd)
     return;
-  FOutput = UniqueFd(out[0]);
-  UniqueFd writeEnd(out[1]);
+  FOutput = std::move(readEnd);
   // Only the viewer's end waits for nobody: the reader writes as fast as the
   // viewer takes.
   fcntl(FOutput.Get(), F_SETFL, O_NONBLOCK);

@@ -46,11 +46,9 @@ struct TViewer {
 // passes a pipe without room for the report.
 TViewer StartViewer(const fs::path& file, bool fullPipe = false)
 {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0)
+  auto [read, write] = MakePipe(O_CLOEXEC);
+  if (!read)
     throw std::runtime_error("pipe failed");
-  UniqueFd read(ends[0]);
-  UniqueFd write(ends[1]);
   if (fullPipe) {
     fcntl(write.Get(), F_SETFL, O_NONBLOCK);
     const std::string block(4096, 'x');

@@ -6,6 +6,12 @@ void ReadXmlPart(const ZipArchive& archive, std::string_view name, XmlHandler& h
   XmlReader::Read([&](char* out, size_t size) { return part.Read(out, size); }, handler);
 }
 
+void ReadXmlPartIfAny(const ZipArchive& archive, std::string_view name, XmlHandler& handler)
+{
+  if (!name.empty() && archive.Has(name))
+    ReadXmlPart(archive, name, handler);
+}
+
 int64_t AttributeNumber(std::string_view text, int64_t most)
 {
   if (text.empty())

@@ -173,19 +173,13 @@ std::vector<Sheet> ReadXlsx(const ZipArchive& archive)
   ReadXmlPart(archive, book, list);
   const XlsxRelationships parts(archive, book);
   XlsxSharedStrings strings;
-  const std::string stringsPart = parts.TargetOfType("/sharedStrings");
-  if (!stringsPart.empty() && archive.Has(stringsPart))
-    ReadXmlPart(archive, stringsPart, strings);
-  const std::string stylesPart = parts.TargetOfType("/styles");
-  const std::vector<bool> dateStyles =
-      !stylesPart.empty() && archive.Has(stylesPart) ? XlsxDateStyles(archive, stylesPart) : std::vector<bool>();
+  ReadXmlPartIfAny(archive, parts.TargetOfType("/sharedStrings"), strings);
+  const std::vector<bool> dateStyles = XlsxDateStyles(archive, parts.TargetOfType("/styles"));
   std::vector<Sheet> sheets;
   sheets.reserve(list.Sheets.size());
   for (auto& [name, id] : list.Sheets) {
-    const std::string part = parts.Target(id);
     Worksheet sheet(strings, dateStyles);
-    if (!part.empty() && archive.Has(part))
-      ReadXmlPart(archive, part, sheet);
+    ReadXmlPartIfAny(archive, parts.Target(id), sheet);
     sheets.push_back({std::move(name), sheet.Finish()});
   }
   return sheets;

@@ -6,8 +6,7 @@ XlsxRelationships::XlsxRelationships(const ZipArchive& archive, const std::strin
     : FFolder(path.substr(0, path.rfind('/') + 1))
 {
   const std::string rels = FFolder + "_rels/" + path.substr(FFolder.size()) + ".rels";
-  if (archive.Has(rels))
-    ReadXmlPart(archive, rels, *this);
+  ReadXmlPartIfAny(archive, rels, *this);
 }
 
 std::string XlsxRelationships::Target(std::string_view id) const

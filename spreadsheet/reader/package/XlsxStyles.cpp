@@ -61,6 +61,6 @@ private:
 std::vector<bool> XlsxDateStyles(const ZipArchive& archive, const std::string& part)
 {
   Styles styles;
-  ReadXmlPart(archive, part, styles);
+  ReadXmlPartIfAny(archive, part, styles);
   return styles.Dates;
 }
